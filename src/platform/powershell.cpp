@@ -1,0 +1,64 @@
+#include "platform/powershell.hpp"
+
+#include "platform/text.hpp"
+
+namespace quelvar::platform {
+namespace {
+
+std::string quotePath(const std::filesystem::path &path)
+{
+	return quoteForPowerShell(withBackslashes(path));
+}
+
+std::string escapeWildcards(std::string text)
+{
+	for (const std::string special : {"`", "[", "]", "*", "?"})
+		text = replaceAll(text, special, "`" + special);
+	return text;
+}
+
+// Left to itself, PowerShell carries on after most errors and exits with 0.
+std::string failingLoudly(const std::string &statements)
+{
+	return "$ErrorActionPreference = 'Stop'; $ProgressPreference = 'SilentlyContinue'; try { " + statements +
+	       " } catch { [Console]::OutputEncoding = [Text.UTF8Encoding]::new($false); "
+	       "[Console]::WriteLine($_.Exception.Message); exit 1 }";
+}
+
+} // namespace
+
+std::string quoteForPowerShell(std::string text)
+{
+	// PowerShell takes the typographic single quotes for quotes too.
+	for (const std::string quote : {"'", "‘", "’", "‚", "‛"})
+		text = replaceAll(text, quote, quote + quote);
+	return "'" + text + "'";
+}
+
+// Expand-Archive, as Windows ships it, neither keeps entries inside the target nor takes a code page.
+std::string extractArchiveCommand(const std::filesystem::path &zip, const std::filesystem::path &folder)
+{
+	return failingLoudly(
+		"Add-Type -AssemblyName System.IO.Compression, System.IO.Compression.FileSystem; "
+		"$root = [IO.Path]::GetFullPath(" +
+		quotePath(folder) +
+		").TrimEnd('\\') + '\\'; "
+		"$zip = [IO.Compression.ZipFile]::Open(" +
+		quotePath(zip) +
+		", 'Read', [Text.Encoding]::GetEncoding(936)); "
+		"try { foreach ($entry in $zip.Entries) { "
+		"$target = [IO.Path]::GetFullPath([IO.Path]::Combine($root, $entry.FullName)); "
+		"if (-not $target.StartsWith($root, [StringComparison]::OrdinalIgnoreCase)) "
+		"{ throw ('Entry outside the target folder: ' + $entry.FullName) }; "
+		"[void][IO.Directory]::CreateDirectory([IO.Path]::GetDirectoryName($target)); "
+		"if ($entry.Name) { [IO.Compression.ZipFileExtensions]::ExtractToFile($entry, $target, $true) } "
+		"} } finally { $zip.Dispose() }");
+}
+
+std::string createArchiveCommand(const std::filesystem::path &folder, const std::filesystem::path &zip)
+{
+	const std::string contents = quoteForPowerShell(escapeWildcards(withBackslashes(folder)) + "\\*");
+	return failingLoudly("Compress-Archive -Path " + contents + " -DestinationPath " + quotePath(zip) + " -Force");
+}
+
+} // namespace quelvar::platform
