@@ -1,0 +1,64 @@
+#include "common/files.hpp"
+
+#include "platform/text.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+namespace quelvar {
+
+std::filesystem::path toPath(const QString &path)
+{
+	return platform::pathFromUtf8(QDir::toNativeSeparators(path).toStdString());
+}
+
+QString fromPath(const std::filesystem::path &path)
+{
+	return QDir::fromNativeSeparators(QString::fromStdString(platform::toUtf8(path)));
+}
+
+std::optional<QByteArray> readFile(const QString &path)
+{
+	QFile file(path);
+	if (!file.open(QIODevice::ReadOnly))
+		return std::nullopt;
+	QByteArray contents = file.readAll();
+	if (file.error() != QFile::NoError)
+		return std::nullopt;
+	return contents;
+}
+
+// The temporary name owes nothing to the target's, which may already be as long as a name can be.
+PendingFile::PendingFile(const QString &target)
+	: target(target), temporary(QFileInfo(target).dir().filePath(
+				  QString::number(QRandomGenerator::global()->generate64(), 36) + ".part"))
+{}
+
+PendingFile::~PendingFile()
+{
+	QFile::remove(temporary);
+}
+
+bool PendingFile::commit()
+{
+	std::error_code error;
+	std::filesystem::rename(toPath(temporary), toPath(target), error);
+	return !error;
+}
+
+bool writeFile(const QString &path, const QByteArray &contents)
+{
+	QSaveFile file(path);
+	return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit();
+}
+
+bool copyFile(const QString &from, const QString &to)
+{
+	PendingFile copy(to);
+	return QFile::copy(from, copy.path()) && copy.commit();
+}
+
+} // namespace quelvar

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+
+namespace quelvar {
+
+// For crossing the seam, whose headers know no Qt.
+std::filesystem::path toPath(const QString &path);
+QString fromPath(const std::filesystem::path &path);
+
+std::optional<QByteArray> readFile(const QString &path);
+
+// A file that is written under a temporary name beside its target, so that nobody ever sees half of it.
+// It is removed unless it is committed.
+class PendingFile {
+public:
+	explicit PendingFile(const QString &target);
+	PendingFile(const PendingFile &) = delete;
+	PendingFile &operator=(const PendingFile &) = delete;
+	~PendingFile();
+
+	const QString &path() const { return temporary; }
+
+	// Gives the file its real name, in place of any file that has it.
+	[[nodiscard]] bool commit();
+
+private:
+	QString target;
+	QString temporary;
+};
+
+// Each replaces the target whole or leaves it as it was.
+[[nodiscard]] bool writeFile(const QString &path, const QByteArray &contents);
+[[nodiscard]] bool copyFile(const QString &from, const QString &to);
+
+} // namespace quelvar

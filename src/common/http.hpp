@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
+#include <functional>
+
+// Each helper makes one exchange, blocks until it ends, and shares nothing with any other. On a worker it
+// gives up when the worker is asked to stop.
+namespace quelvar {
+
+struct HttpResult {
+	int statusCode = 0; // 0 when no response arrived.
+	QByteArray body;    // For a download: the number of bytes written, as decimal text.
+	QString error;      // Set when the exchange itself failed; a bad status alone leaves it empty.
+	bool ok = false;
+};
+
+// Called on the calling thread after every chunk. The total is -1 when it is not known. May be empty.
+using HttpProgressCallback = std::function<void(qint64 done, qint64 total)>;
+
+HttpResult httpGet(const QString &url, const QByteArray &referer);
+
+// Whatever arrives is written to the file, also an error page or half a body; no bytes at all is a failure.
+HttpResult httpDownloadToFile(const QString &url, const QString &filePath, const QByteArray &referer,
+			      const HttpProgressCallback &progress);
+
+// The same, but the file appears only when the download succeeded, and then whole.
+HttpResult httpDownloadWholeFile(const QString &url, const QString &filePath, const QByteArray &referer,
+				 const HttpProgressCallback &progress);
+
+HttpResult httpPostJson(const QString &url, const QByteArray &json);
+
+HttpResult httpUploadMultipart(const QString &url, const QString &filePath, const QString &fileField,
+			       const QMap<QString, QString> &fields, const HttpProgressCallback &progress);
+
+// Passes a report on only when the total is known and the percentage has changed, so that a fast transfer
+// cannot flood the GUI thread.
+HttpProgressCallback oncePerPercent(HttpProgressCallback progress);
+
+} // namespace quelvar

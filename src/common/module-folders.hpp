@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace quelvar {
+
+// Either may be empty, and neither need exist.
+struct ModuleFolders {
+	QString config; // The user's own, below OBS's plugin_config.
+	QString data;   // What was installed with the module.
+};
+
+const ModuleFolders &moduleFolders();
+
+// Called once while the module loads.
+void setModuleFolders(const ModuleFolders &folders);
+
+// The download folder that is used until the user chooses another.
+QString defaultDownloadRoot();
+
+} // namespace quelvar

@@ -1,0 +1,27 @@
+#include "common/safe-name.hpp"
+
+#include <QRegularExpression>
+
+namespace quelvar {
+
+QString safeFileName(const QString &name)
+{
+	const QRegularExpression forbidden(R"([\x00-\x1F\x7F<>:"|?*])");
+	const QRegularExpression device(R"(^(CON|PRN|AUX|NUL|CONIN\$|CONOUT\$|(COM|LPT)[0-9¹²³]) *(\.|$))",
+					QRegularExpression::CaseInsensitiveOption);
+
+	// The round trip replaces half a surrogate pair, on which no expression would match.
+	QString safe = QString::fromUtf8(name.toUtf8());
+	safe = safe.mid(std::max(safe.lastIndexOf('/'), safe.lastIndexOf('\\')) + 1);
+	safe.replace(forbidden, "_");
+
+	// Windows ignores these at the end of a name, which would turn ".. " into "..".
+	while (safe.endsWith('.') || safe.endsWith(' '))
+		safe.chop(1);
+
+	if (safe.isEmpty())
+		return "未命名";
+	return device.match(safe).hasMatch() ? "_" + safe : safe;
+}
+
+} // namespace quelvar

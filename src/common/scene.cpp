@@ -1,0 +1,61 @@
+#include "common/scene.hpp"
+
+#include "common/frontend.hpp"
+
+namespace quelvar {
+namespace {
+
+bool isKnownType(const char *type)
+{
+	return obs_source_get_display_name(type) != nullptr;
+}
+
+} // namespace
+
+CurrentScene::CurrentScene() : sceneSource(frontend().get_current_scene ? frontend().get_current_scene() : nullptr) {}
+
+OBSSourceAutoRelease createSource(const char *type, const QString &name, obs_data_t *settings)
+{
+	if (!isKnownType(type) || name.isEmpty() || isSourceNameInUse(name))
+		return nullptr;
+	return obs_source_create(type, qUtf8Printable(name), settings, nullptr);
+}
+
+OBSSourceAutoRelease createUniqueSource(const char *type, const QString &name, obs_data_t *settings)
+{
+	return createSource(type, freeSourceName(name), settings);
+}
+
+OBSSourceAutoRelease createFilter(const char *type, const QString &name, obs_data_t *settings)
+{
+	if (!isKnownType(type))
+		return nullptr;
+	OBSSourceAutoRelease filter = obs_source_create(type, qUtf8Printable(name), settings, nullptr);
+	if (obs_source_get_type(filter) != OBS_SOURCE_TYPE_FILTER)
+		return nullptr;
+	return filter;
+}
+
+OBSSourceAutoRelease createPrivateSource(const char *type, const QString &name, obs_data_t *settings)
+{
+	return isKnownType(type) ? obs_source_create_private(type, qUtf8Printable(name), settings) : nullptr;
+}
+
+bool isSourceNameInUse(const QString &name)
+{
+	const OBSSourceAutoRelease source = obs_get_source_by_name(qUtf8Printable(name));
+	return source != nullptr;
+}
+
+QString freeSourceName(const QString &name)
+{
+	constexpr int lastCounter = 99;
+	for (int counter = 0; counter <= lastCounter; ++counter) {
+		QString candidate = counter == 0 ? name : QString("%1_%2").arg(name, QString::number(counter));
+		if (!candidate.isEmpty() && !isSourceNameInUse(candidate))
+			return candidate;
+	}
+	return {};
+}
+
+} // namespace quelvar
