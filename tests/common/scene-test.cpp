@@ -1,0 +1,31 @@
+#include "common/scene.hpp"
+
+#include "support/obs-test.hpp"
+
+namespace quelvar::test {
+namespace {
+
+using Scene = ObsTest;
+
+TEST_F(Scene, IsEmptyWithoutTheFrontEnd)
+{
+	EXPECT_EQ(CurrentScene().get(), scene.Get());
+	setFrontend({});
+	EXPECT_FALSE(CurrentScene());
+}
+
+TEST_F(Scene, RefusesUnknownTypesAndNamesInUse)
+{
+	EXPECT_FALSE(createUniqueSource("no_such_type", "a", nullptr));
+	EXPECT_FALSE(createPrivateSource("no_such_type", "a", nullptr));
+	EXPECT_FALSE(createFilter("image_source", "a", nullptr));
+	EXPECT_TRUE(createFilter("clut_filter", "场景", nullptr));
+	EXPECT_FALSE(createSource("image_source", "场景", nullptr));
+
+	for (int count = 0; count < 3; ++count)
+		obs_scene_add(scene, createUniqueSource("image_source", "图%2", nullptr));
+	EXPECT_EQ(itemNames(scene), QStringList({"图%2", "图%2_1", "图%2_2"}));
+}
+
+} // namespace
+} // namespace quelvar::test

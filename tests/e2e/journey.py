@@ -1,0 +1,176 @@
+"""The base of every end-to-end test: a real OBS with the module, used through its widgets as a streamer would."""
+
+import configparser
+import contextlib
+import json
+import os
+import re
+import signal
+import socket
+import tempfile
+import unittest
+from pathlib import Path
+
+import stand_in
+from obs_sandbox import ObsSandbox, take_screenshot, wait_until
+
+BUILD = Path(os.environ["QUELVAR_BUILD"])
+
+# What OBS itself sometimes leaves of its own allocations.
+LEAKS_OF_OBS = 1
+
+
+class Journey(unittest.TestCase):
+    """Call start(). If OBS still runs when the test ends, it is closed and must exit cleanly."""
+
+    def setUp(self):
+        self.folder = Path(self.enterContext(tempfile.TemporaryDirectory()))
+        self.service = self.enterContext(stand_in.make_service(self.folder / "services"))
+        self.obs = ObsSandbox(self.folder)
+        self.obs.install(BUILD / "quelvar.so")
+        self.obs.install(BUILD / "test-driver.so")
+        self.obs.use_services(self.service)
+        self.obs.environment["QUELVAR_DRIVER_FILE"] = str(self.folder / "driver.txt")
+        if preload := os.environ.get("QUELVAR_PRELOAD"):
+            # OBS has leaks of its own; what it counts itself is checked instead.
+            self.obs.environment.update(LD_PRELOAD=preload, ASAN_OPTIONS="detect_leaks=0")
+        self.pid = None
+        self.addCleanup(self._end)
+
+    # OBS as a whole
+
+    def start(self):
+        self.obs.start()
+        self.attach()
+
+    def attach(self):
+        """Connects to the OBS that is starting, also to one that the module has restarted."""
+        file = self.folder / "driver.txt"
+        wait_until(file.exists, "OBS to finish loading")
+        port, self.pid = map(int, file.read_text().split())
+        file.unlink()
+        self._driver = socket.create_connection(("127.0.0.1", port), timeout=60).makefile("rw", encoding="utf-8")
+
+    def quit(self):
+        self.call("quit")
+        self.expect_exit()
+
+    def expect_exit(self):
+        """Waits for OBS to end, and checks that it did so cleanly. Its log is then in self.last_log."""
+        log_file = self.obs.log_file()
+        self._driver.close()
+        wait_until(lambda: not is_running(self.pid), "OBS to exit")
+        started_here, self.pid = self.pid == self.obs.process.pid, None
+        self.last_log = log_file.read_text(encoding="utf-8", errors="replace")
+        if started_here:
+            self.assertEqual(self.obs.process.wait(), 0, self.obs.output()[-6000:])
+        self.assertNotRegex(self.last_log, r"source\(s\) were remaining|Not all sources were cleared")
+        self.assertLessEqual(int(re.search(r"memory leaks: (\d+)", self.last_log).group(1)), LEAKS_OF_OBS)
+
+    def restart(self):
+        self.quit()
+        self.start()
+
+    def call(self, command, **arguments):
+        """Runs one of the commands in driver/."""
+        print(json.dumps({"command": command, **arguments}), file=self._driver, flush=True)
+        reply = json.loads(self._driver.readline() or '{"error": "OBS has gone"}')
+        if "error" in reply:
+            raise RuntimeError(f"{command}: {reply['error']}")
+        return reply["result"]
+
+    def wait_for_log(self, text):
+        wait_until(lambda: text in self.obs.log(), f"the log line {text}")
+
+    def saved_settings(self):
+        """The module's section of OBS's configuration file."""
+        parser = configparser.RawConfigParser(strict=False)
+        parser.optionxform = str
+        parser.read(self.obs.config / "global.ini", encoding="utf-8-sig")
+        return dict(parser["Quelvar"]) if "Quelvar" in parser else {}
+
+    def preset_settings(self, **settings):
+        """Adds the module's section to that file, before the first start."""
+        with (self.obs.config / "global.ini").open("a", encoding="utf-8") as file:
+            file.write("\n[Quelvar]\n" + "".join(f"{key}={value}\n" for key, value in settings.items()))
+
+    def scene_items(self):
+        """The names in the current scene, from the bottom to the top."""
+        return [item["name"] for item in self.call("scene")["settings"]["items"]]
+
+    def screenshot(self, name):
+        """Saves the whole screen in the build folder, for a person to look at."""
+        self.call("widgets")
+        take_screenshot(BUILD / "screenshots" / f"{name}.png")
+
+    # Widgets. Each is a dictionary of its properties; see driver/widget-commands.cpp.
+
+    def widgets(self, **wanted):
+        """The visible widgets that have these properties. A wanted value may be a compiled expression."""
+        return [each for each in self.call("widgets") if all(matches(each[key], wanted[key]) for key in wanted)]
+
+    def find(self, **wanted):
+        """Waits for such a widget."""
+        try:
+            return wait_until(lambda: self.widgets(**wanted), wanted, timeout=30)[0]
+        except TimeoutError:
+            self.screenshot(f"failed-{self.id()}")
+            self.fail(f"no widget {wanted} among {[each['text'] for each in self.widgets() if each['text']]}")
+
+    def wait_until_gone(self, **wanted):
+        wait_until(lambda: not self.widgets(**wanted), f"{wanted} to go")
+
+    def click(self, text=None, **wanted):
+        """Clicks the button with this text, or whatever widget has these properties."""
+        if text is not None:
+            wanted = {"text": text, "type": re.compile("Button|CheckBox"), **wanted}
+        self.call("click", id=self.find(enabled=True, **wanted)["id"])
+
+    def select(self, item, **wanted):
+        """Chooses the item in whichever combo box, list or row of tabs has it."""
+        widget = self.find(items=item, **wanted)
+        self.call("select", id=widget["id"], value=[matches(each, item) for each in widget["items"]].index(True))
+
+    def enter(self, value, **wanted):
+        self.call("enter", id=self.find(**wanted)["id"], value=value)
+
+    def close_window(self, title):
+        self.call("close", id=self.find(window=title, parent=-1)["id"])
+
+    def answer(self, title, text_contains, button="OK"):
+        """Waits for the message box, presses "OK", "Yes" or "No", and returns the box's text."""
+        box = self.find(type="QMessageBox", window=title, text=re.compile(re.escape(text_contains)))
+        names = {"OK": "OK|确定", "Yes": "Yes|是", "No": "No|否"}
+        buttons = self.find(type="QDialogButtonBox", parent=box["id"])
+        self.click(re.compile(names[button]), parent=buttons["id"])
+        return box["text"]
+
+    def _end(self):
+        try:
+            if self.pid:
+                self.quit()
+        except BaseException:
+            print(self.obs.output()[-6000:])
+            raise
+        finally:
+            with contextlib.suppress(ProcessLookupError):
+                if self.pid:
+                    os.kill(self.pid, signal.SIGKILL)
+            if self.obs.process:
+                self.obs.process.kill()
+                self.obs.process.wait()
+
+
+def matches(actual, wanted):
+    if isinstance(actual, list) and not isinstance(wanted, list):
+        return any(matches(each, wanted) for each in actual)
+    if isinstance(wanted, re.Pattern):
+        return isinstance(actual, str) and bool(wanted.search(actual))
+    return actual == wanted
+
+
+def is_running(pid):
+    try:
+        return "State:\tZ" not in Path(f"/proc/{pid}/status").read_text()
+    except OSError:
+        return False

@@ -1,0 +1,40 @@
+#include "common/module-folders.hpp"
+#include "common/workers.hpp"
+#include "support/qt.hpp"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace std::chrono_literals;
+
+// Qt, Mesa, fontconfig and libobs keep memory until the process ends, some of it in libraries that they have
+// unloaded by then. Leaks are therefore found by libobs's own count and by ownership, not by LeakSanitizer.
+extern "C" Q_DECL_EXPORT const char *__asan_default_options()
+{
+	return "detect_leaks=0";
+}
+
+int main(int argc, char **argv)
+{
+	testing::InitGoogleMock(&argc, argv);
+	if (GTEST_FLAG_GET(list_tests))
+		return RUN_ALL_TESTS();
+
+	// No test may touch the user's own files. Only the caches of fonts and shaders are shared.
+	const QTemporaryDir sandbox;
+	qputenv("XDG_CACHE_HOME", qEnvironmentVariable("XDG_CACHE_HOME", QDir::homePath() + "/.cache").toUtf8());
+	for (const char *variable : {"HOME", "TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+		QDir(sandbox.path()).mkdir(variable);
+		qputenv(variable, sandbox.filePath(variable).toUtf8());
+	}
+	quelvar::setModuleFolders({sandbox.filePath("module-config"), sandbox.filePath("module-data")});
+
+	qputenv("QT_XCB_GL_INTEGRATION", "none");
+	const QApplication application(argc, argv);
+	QApplication::setQuitOnLastWindowClosed(false);
+
+	const int result = RUN_ALL_TESTS();
+	quelvar::stopAllWorkers(10s);
+	return result;
+}
