@@ -34,6 +34,8 @@ class Journey(unittest.TestCase):
         if preload := os.environ.get("QUELVAR_PRELOAD"):
             # OBS has leaks of its own; what it counts itself is checked instead.
             self.obs.environment.update(LD_PRELOAD=preload, ASAN_OPTIONS="detect_leaks=0")
+            # A sanitizer's dlopen does not search OBS's own folder.
+            self.obs.environment["LD_LIBRARY_PATH"] = str(self.obs.executable.parent)
         self.pid = None
         self.addCleanup(self._end)
 

@@ -8,11 +8,11 @@
 
 using namespace std::chrono_literals;
 
-// Qt, Mesa, fontconfig and libobs keep memory until the process ends, some of it in libraries that they have
-// unloaded by then. Leaks are therefore found by libobs's own count and by ownership, not by LeakSanitizer.
-extern "C" Q_DECL_EXPORT const char *__asan_default_options()
+// What other libraries keep until the process ends.
+extern "C" Q_DECL_EXPORT const char *__lsan_default_suppressions()
 {
-	return "detect_leaks=0";
+	return "leak:libdbus-1\n"
+	       "leak:libfontconfig\n";
 }
 
 int main(int argc, char **argv)

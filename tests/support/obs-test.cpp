@@ -116,7 +116,8 @@ void ObsTest::SetUp()
 	ASSERT_TRUE(obs_reset_audio(&audio));
 
 	obs_video_info video{};
-	video.graphics_module = "libobs-opengl";
+	// By its path, because a sanitizer's dlopen does not search libobs's own folder.
+	video.graphics_module = rebuiltObs ? "./libobs-opengl" : "libobs-opengl";
 	video.fps_num = framesPerSecond;
 	video.fps_den = 1;
 	video.base_width = video.output_width = canvasWidth;
