@@ -3,6 +3,7 @@
 #include "common/frontend.hpp"
 #include "common/log.hpp"
 #include "common/workers.hpp"
+#include "plugin/frontend-events.hpp"
 
 namespace quelvar {
 namespace {
@@ -64,8 +65,10 @@ void startModule(const Host &host)
 		return goOnWithSourcesOnly("无法初始化前端 API");
 	shellLog.info("检测到 OBS %u.x 版本", majorOf(host.version));
 
-	if (!frontend().get_main_window())
+	auto *mainWindow = static_cast<QWidget *>(frontend().get_main_window());
+	if (!mainWindow)
 		return goOnWithSourcesOnly("无法获取主窗口");
+	attachToFrontend(mainWindow);
 	shellLog.info("插件加载成功");
 }
 

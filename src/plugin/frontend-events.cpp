@@ -1,0 +1,60 @@
+#include "plugin/frontend-events.hpp"
+
+#include "common/frontend.hpp"
+#include "common/log.hpp"
+#include "common/settings-store.hpp"
+#include "ui/quelvar-widget.hpp"
+
+namespace quelvar {
+namespace {
+
+// The main window owns it.
+QPointer<QuelvarWidget> widget;
+
+void startVirtualCamera()
+{
+	const FrontendApi &api = frontend();
+	if (api.virtualcam_active && api.virtualcam_active())
+		return;
+	shellLog.info("自动启动虚拟摄像机...");
+	if (api.start_virtualcam)
+		api.start_virtualcam();
+}
+
+void onFinishedLoading()
+{
+	shellLog.info("OBS 加载完成，检查记忆启动设置...");
+	const SettingsStore settings;
+	if (!settings)
+		return;
+
+	widget->ensureSettingsDialog();
+	if (settings.getBool("AutoVirtualCam"))
+		startVirtualCamera();
+}
+
+void onExit()
+{
+	widget->destroyWindows();
+	shellLog.info("OBS 正在退出，保存当前状态并停止音频输出...");
+}
+
+void onFrontendEvent(obs_frontend_event event, void *)
+{
+	if (!widget)
+		return;
+	if (event == OBS_FRONTEND_EVENT_FINISHED_LOADING)
+		onFinishedLoading();
+	else if (event == OBS_FRONTEND_EVENT_EXIT)
+		onExit();
+}
+
+} // namespace
+
+void attachToFrontend(QWidget *mainWindow)
+{
+	widget = new QuelvarWidget(mainWindow);
+	frontend().add_event_callback(onFrontendEvent, nullptr);
+}
+
+} // namespace quelvar

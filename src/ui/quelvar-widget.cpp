@@ -1,0 +1,130 @@
+#include "ui/quelvar-widget.hpp"
+
+#include "common/log.hpp"
+#include "ui/settings-dialog.hpp"
+
+#include <QBoxLayout>
+#include <QDockWidget>
+#include <QEvent>
+#include <QPushButton>
+
+namespace quelvar {
+namespace {
+
+QVBoxLayout *findControlsLayout(const QWidget *mainWindow)
+{
+	const auto missing = [](const char *message) {
+		shellLog.error("%s", message);
+		return nullptr;
+	};
+	if (!mainWindow)
+		return missing("无法获取主窗口");
+	const auto *dock = mainWindow->findChild<QDockWidget *>("controlsDock");
+	if (!dock)
+		return missing("无法找到 controlsDock");
+	if (!dock->widget())
+		return missing("无法获取 controlsDock 内容");
+	auto *layout = qobject_cast<QVBoxLayout *>(dock->widget()->layout());
+	return layout ? layout : missing("无法获取 controlsDock 布局");
+}
+
+QPushButton *makeGearButton()
+{
+	auto *gear = new QPushButton(QIcon(":/quelvar/general.svg"), {});
+	gear->setAccessibleName("音频输出设置");
+	gear->setToolTip("音频输出设置");
+	gear->setProperty("themeID", "configIconSmall");
+	QSizePolicy square(QSizePolicy::Fixed, QSizePolicy::Fixed);
+	square.setHeightForWidth(true);
+	gear->setSizePolicy(square);
+	return gear;
+}
+
+} // namespace
+
+QuelvarWidget::QuelvarWidget(QWidget *mainWindow)
+	: QObject(mainWindow), mainWindow(mainWindow), choice(OutputChoice::read(SettingsStore()))
+{
+	if (QVBoxLayout *layout = findControlsLayout(mainWindow))
+		addButtons(layout);
+}
+
+QuelvarWidget::~QuelvarWidget() = default;
+
+void QuelvarWidget::addButtons(QVBoxLayout *dockLayout)
+{
+	toggleButton = new QPushButton("启动音频输出");
+	toggleButton->setCheckable(true);
+	toggleButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+	toggleButton->setProperty("themeID", "streamButton");
+	toggleButton->installEventFilter(this);
+
+	auto *cleanPreviewButton = new QPushButton("纯净预览");
+	cleanPreviewButton->setToolTip("打开独立的预览窗口，方便第三方软件捕获（画面与画布一致）");
+	cleanPreviewButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+	connect(cleanPreviewButton, &QPushButton::clicked, this, &QuelvarWidget::onCleanPreviewButtonClicked);
+
+	settingsButton = makeGearButton();
+	connect(settingsButton, &QPushButton::clicked, this, &QuelvarWidget::onSettingsButtonClicked);
+
+	auto *row = new QHBoxLayout;
+	row->setSpacing(4);
+	row->setContentsMargins(4, 4, 4, 4);
+	row->addWidget(toggleButton);
+	row->addWidget(cleanPreviewButton);
+	row->addWidget(settingsButton);
+	dockLayout->addLayout(row);
+}
+
+// Keeps the gear square, and as high as the start button in every theme.
+bool QuelvarWidget::eventFilter(QObject *watched, QEvent *event)
+{
+	if (event->type() == QEvent::Resize && watched == toggleButton && settingsButton)
+		settingsButton->setFixedSize(toggleButton->height(), toggleButton->height());
+	return QObject::eventFilter(watched, event);
+}
+
+QuelvarSettingsDialog *QuelvarWidget::ensureSettingsDialog()
+{
+	if (!settingsDialog) {
+		settingsDialog = new QuelvarSettingsDialog(mainWindow);
+		connect(settingsDialog, &QDialog::finished, this, &QuelvarWidget::onSettingsDialogFinished);
+	}
+	return settingsDialog;
+}
+
+void QuelvarWidget::destroyWindows()
+{
+	cleanPreview.stopSearching();
+	delete settingsDialog;
+}
+
+void QuelvarWidget::onSettingsButtonClicked()
+{
+	QuelvarSettingsDialog *dialog = ensureSettingsDialog();
+	dialog->preselect(choice);
+	dialog->show();
+	dialog->raise();
+	dialog->activateWindow();
+}
+
+void QuelvarWidget::onCleanPreviewButtonClicked()
+{
+	cleanPreview.open();
+}
+
+void QuelvarWidget::onSettingsDialogFinished(int result)
+{
+	if (result != QDialog::Accepted)
+		return;
+	choice = settingsDialog->acceptedChoice();
+	saveSettings();
+}
+
+void QuelvarWidget::saveSettings() const
+{
+	SettingsStore settings;
+	choice.write(settings);
+}
+
+} // namespace quelvar

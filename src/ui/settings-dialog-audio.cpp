@@ -1,0 +1,58 @@
+#include "ui/settings-dialog.hpp"
+
+#include <obs.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace quelvar {
+namespace {
+
+bool addMonitoringDeviceProc(void *combo, const char *name, const char *id)
+{
+	static_cast<QComboBox *>(combo)->addItem(QString::fromUtf8(name), QString::fromUtf8(id));
+	return true;
+}
+
+bool selectIfListed(QComboBox *combo, int index)
+{
+	if (index >= 0)
+		combo->setCurrentIndex(index);
+	return index >= 0;
+}
+
+} // namespace
+
+void QuelvarSettingsDialog::preselect(const OutputChoice &choice)
+{
+	selectIfListed(trackCombo, trackCombo->findData(choice.mixTrack));
+	selectIfListed(deviceCombo, deviceCombo->findData(choice.deviceId));
+}
+
+void QuelvarSettingsDialog::refreshDeviceList()
+{
+	// The list is also refreshed while the user looks at it, and must not undo their choice.
+	const QVariant selected = deviceCombo->currentData();
+	deviceCombo->clear();
+	obs_enum_audio_monitoring_devices(addMonitoringDeviceProc, deviceCombo);
+	selectIfListed(deviceCombo, deviceCombo->findData(selected));
+
+	const bool hasCable = hasCableDevice();
+	cableHintLabel->setText(
+		hasCable ? "" : "未检测到 VB-Cable 虚拟音频设备。\n建议安装 VB-Audio Virtual Cable 以获得最佳体验。");
+	downloadDriverButton->setVisible(!hasCable);
+}
+
+bool QuelvarSettingsDialog::hasCableDevice() const
+{
+	return deviceCombo->findText("CABLE", Qt::MatchContains) >= 0;
+}
+
+void QuelvarSettingsDialog::selectSavedDevice(const QString &deviceId)
+{
+	if (!selectIfListed(deviceCombo, deviceCombo->findData(deviceId)))
+		selectIfListed(deviceCombo, deviceCombo->findText("CABLE Output", Qt::MatchContains));
+}
+
+} // namespace quelvar

@@ -1,0 +1,86 @@
+#include "ui/settings-dialog.hpp"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace quelvar {
+
+QuelvarSettingsDialog::QuelvarSettingsDialog(QWidget *parent) : QDialog(parent)
+{
+	setWindowTitle("插件设置");
+	setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint);
+	setMinimumSize(450, 400);
+
+	setupUi();
+	connectControls();
+	refreshMonitorList();
+	refreshDeviceList();
+	loadSettings();
+}
+
+QuelvarSettingsDialog::~QuelvarSettingsDialog()
+{
+	workers.finish();
+}
+
+void QuelvarSettingsDialog::connectControls()
+{
+	using Self = QuelvarSettingsDialog;
+
+	connect(okButton, &QPushButton::clicked, this, &Self::onAccepted);
+	connect(cancelButton, &QPushButton::clicked, this, &Self::onRejected);
+
+	connect(monitorCombo, &QComboBox::currentIndexChanged, this, &Self::showMonitorShortName);
+	connect(qGuiApp, &QGuiApplication::screenAdded, this, &Self::refreshMonitorList);
+	connect(qGuiApp, &QGuiApplication::screenRemoved, this, &Self::refreshMonitorList);
+	connect(projectButton, &QPushButton::clicked, this, &Self::onFullscreenProjectClicked);
+}
+
+void QuelvarSettingsDialog::loadSettings()
+{
+	const SettingsStore settings;
+	if (!settings)
+		return;
+
+	trackCombo->setCurrentIndex(OutputChoice::read(settings).mixTrack);
+	selectSavedDevice(settings.getText("DeviceId"));
+	rememberStateCheck->setChecked(settings.getBool("RememberState"));
+	autoCompanionCheck->setChecked(settings.getBool("AutoCompanion"));
+	autoVirtualCamCheck->setChecked(settings.getBool("AutoVirtualCam"));
+	lyricCheck->setChecked(settings.getBool("DesktopLyricEnabled"));
+
+	if (const int monitor = monitorCombo->findData(settings.getText("ProjMonitorShortName")); monitor >= 0)
+		monitorCombo->setCurrentIndex(monitor);
+	if (const QString backupDir = settings.getText("BackupDir"); !backupDir.isEmpty())
+		backupDirEdit->setText(backupDir);
+}
+
+void QuelvarSettingsDialog::onAccepted()
+{
+	acceptedOutput = {trackCombo->currentData().toInt(), deviceCombo->currentData().toString(),
+			  deviceCombo->currentText()};
+	{
+		SettingsStore settings;
+		acceptedOutput.write(settings);
+		settings.setBool("RememberState", rememberStateCheck->isChecked());
+		settings.setBool("AutoCompanion", autoCompanionCheck->isChecked());
+		settings.setBool("AutoVirtualCam", autoVirtualCamCheck->isChecked());
+		settings.setBool("DesktopLyricEnabled", lyricCheck->isChecked());
+		if (monitorCombo->currentIndex() >= 0)
+			settings.setText("ProjMonitorShortName", monitorCombo->currentData().toString());
+		if (const QString backupDir = backupDirEdit->text().trimmed(); !backupDir.isEmpty())
+			settings.setText("BackupDir", backupDir);
+	}
+	accept();
+}
+
+void QuelvarSettingsDialog::onRejected()
+{
+	reject();
+}
+
+} // namespace quelvar

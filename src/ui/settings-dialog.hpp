@@ -1,0 +1,101 @@
+#pragma once
+
+#include "common/workers.hpp"
+#include "ui/output-choice.hpp"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+
+namespace quelvar {
+
+// The module's settings window, and the way to all its other features. It is modeless, and is deleted when OBS
+// exits, which may happen inside any nested event loop. Each topic's members are in a source file of their own.
+class QuelvarSettingsDialog : public QDialog {
+	Q_OBJECT
+
+public:
+	explicit QuelvarSettingsDialog(QWidget *parent);
+	~QuelvarSettingsDialog() override;
+
+	// Shows the track, and the device if it is listed.
+	void preselect(const OutputChoice &choice);
+	// What was chosen when the dialog was last accepted.
+	const OutputChoice &acceptedChoice() const { return acceptedOutput; }
+
+private:
+	// settings-dialog.cpp
+	void connectControls();
+	void loadSettings();
+	void onAccepted();
+	void onRejected();
+
+	// settings-dialog-layout.cpp
+	void setupUi();
+	QWidget *makeAudioTab();
+	QWidget *makeTrackGroup();
+	QWidget *makeDeviceGroup();
+	QWidget *makeStartOptionsGroup();
+	QWidget *makeExtrasGroup();
+	QWidget *makeMoreTab();
+	QWidget *makeBackupGroup();
+
+	// settings-dialog-audio.cpp
+	void refreshDeviceList();
+	bool hasCableDevice() const;
+	void selectSavedDevice(const QString &deviceId);
+
+	// settings-dialog-projector.cpp
+	void refreshMonitorList();
+	void showMonitorShortName(int index);
+	void onFullscreenProjectClicked();
+	void showProjTip(const QString &text, const QString &color);
+
+	QTabWidget *tabWidget = nullptr;
+	QPushButton *okButton = nullptr;
+	QPushButton *cancelButton = nullptr;
+
+	QComboBox *trackCombo = nullptr;
+	QComboBox *deviceCombo = nullptr; // Each item's data is the device's id.
+	QPushButton *downloadDriverButton = nullptr;
+	QLabel *cableHintLabel = nullptr;
+	QCheckBox *rememberStateCheck = nullptr;
+	QCheckBox *autoCompanionCheck = nullptr;
+	QCheckBox *autoVirtualCamCheck = nullptr;
+	OutputChoice acceptedOutput;
+
+	QCheckBox *lyricCheck = nullptr;
+	QLabel *lyricStatusLabel = nullptr;
+	QPushButton *addLyricButton = nullptr;
+	QLabel *lyricTipLabel = nullptr;
+
+	QComboBox *monitorCombo = nullptr; // Each item's data is the monitor's short name.
+	QPushButton *projectButton = nullptr;
+	QLabel *projTipLabel = nullptr;
+
+	QComboBox *profileCombo = nullptr;
+	QComboBox *sceneCombo = nullptr;
+	QLineEdit *backupDirEdit = nullptr;
+	QPushButton *browseBackupDirButton = nullptr;
+	QListWidget *backupList = nullptr;
+	QPushButton *deleteBackupButton = nullptr;
+	QPushButton *backupButton = nullptr;
+	QPushButton *restoreButton = nullptr;
+	QPushButton *debugButton = nullptr;
+	QPushButton *uploadButton = nullptr;
+	QPushButton *cloudRestoreButton = nullptr;
+	QPushButton *assetLibraryButton = nullptr;
+	QProgressBar *progressBar = nullptr;
+	QLabel *statusLabel = nullptr;
+
+	Workers workers{std::chrono::seconds(2)};
+};
+
+} // namespace quelvar
