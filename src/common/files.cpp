@@ -1,5 +1,6 @@
 #include "common/files.hpp"
 
+#include "common/workers.hpp"
 #include "platform/text.hpp"
 
 #include <QDir>
@@ -9,6 +10,33 @@
 #include <QSaveFile>
 
 namespace quelvar {
+
+namespace {
+
+bool copyInBlocks(const QString &from, const QString &to)
+{
+	constexpr qsizetype blockSize = 256 * 1024;
+
+	QFile source(from);
+	QFile target(to);
+	if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+	    !target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+		return false;
+	// A private file stays private, but the copy of a read-only one can be replaced and removed.
+	target.setPermissions(source.permissions() | QFile::WriteOwner);
+
+	QByteArray block(blockSize, Qt::Uninitialized);
+	while (!stopRequested()) {
+		const qint64 size = source.read(block.data(), block.size());
+		if (size <= 0)
+			return size == 0 && source.error() == QFile::NoError;
+		if (target.write(block.constData(), size) != size)
+			return false;
+	}
+	return false;
+}
+
+} // namespace
 
 std::filesystem::path toPath(const QString &path)
 {
@@ -51,14 +79,16 @@ bool PendingFile::commit()
 
 bool writeFile(const QString &path, const QByteArray &contents)
 {
+	// On its own, commit() may overlook a failure to write what was still in the buffer.
 	QSaveFile file(path);
-	return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit();
+	return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.flush() &&
+	       file.commit();
 }
 
 bool copyFile(const QString &from, const QString &to)
 {
 	PendingFile copy(to);
-	return QFile::copy(from, copy.path()) && copy.commit();
+	return copyInBlocks(from, copy.path()) && copy.commit();
 }
 
 } // namespace quelvar

@@ -33,7 +33,7 @@ private:
 	QString temporary;
 };
 
-// Each replaces the target whole or leaves it as it was.
+// Each replaces the target whole or leaves it as it was. A copy gives up when its worker is asked to stop.
 [[nodiscard]] bool writeFile(const QString &path, const QByteArray &contents);
 [[nodiscard]] bool copyFile(const QString &from, const QString &to);
 

@@ -6,6 +6,8 @@
 
 #include <QDirIterator>
 
+#include <csignal>
+
 namespace quelvar::test {
 
 QString putFile(const QString &path, const QByteArray &contents)
@@ -29,6 +31,28 @@ QStringList filesBelow(const QString &folder)
 		files.append(QDir(folder).relativeFilePath(entries.next()));
 	files.sort();
 	return files;
+}
+
+QString makeUnreadable(const QString &path)
+{
+	// It opens like a plain file, but nothing is mapped at address 0.
+	QFileInfo(path).dir().mkpath(".");
+	QFile::remove(path);
+	EXPECT_TRUE(QFile::link("/proc/self/mem", path)) << path.toStdString();
+	return path;
+}
+
+FullDisk::FullDisk(qint64 maximumFileSize)
+{
+	std::signal(SIGXFSZ, SIG_IGN);
+	getrlimit(RLIMIT_FSIZE, &previous);
+	const rlimit limit = {static_cast<rlim_t>(maximumFileSize), previous.rlim_max};
+	EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
+FullDisk::~FullDisk()
+{
+	setrlimit(RLIMIT_FSIZE, &previous);
 }
 
 } // namespace quelvar::test

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 namespace quelvar::test {
 
 // Creates the folders on the way, and returns the path.
@@ -11,6 +13,20 @@ QString putFile(const QString &path, const QByteArray &contents);
 QByteArray contentsOf(const QString &path);
 // Every file below the folder, hidden ones too, by its relative path and in order.
 QStringList filesBelow(const QString &folder);
+// Puts a file there, in place of any other, that not even root can read. Returns the path.
+QString makeUnreadable(const QString &path);
+
+// While it lives, this process cannot make any file longer than that.
+class FullDisk {
+public:
+	explicit FullDisk(qint64 maximumFileSize);
+	FullDisk(const FullDisk &) = delete;
+	FullDisk &operator=(const FullDisk &) = delete;
+	~FullDisk();
+
+private:
+	rlimit previous = {};
+};
 
 // A new folder that is removed with all it holds.
 class TestFolder : public QTemporaryDir {
