@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ inline std::filesystem::path pathFromUtf8(std::string_view text)
 	return std::u8string(text.begin(), text.end());
 }
 
+inline bool isAscii(std::string_view text)
+{
+	return std::ranges::all_of(text, [](unsigned char byte) { return byte < 0x80; });
+}
+
 inline std::string replaceAll(std::string text, std::string_view from, std::string_view to)
 {
 	for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -27,7 +33,9 @@ inline std::string replaceAll(std::string text, std::string_view from, std::stri
 
 inline std::string withBackslashes(const std::filesystem::path &path)
 {
-	return replaceAll(toUtf8(path), "/", "\\");
+	std::string text = toUtf8(path);
+	std::ranges::replace(text, '/', '\\');
+	return text;
 }
 
 } // namespace quelvar::platform
