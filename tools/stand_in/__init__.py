@@ -1,6 +1,6 @@
 """A stand-in for the web services that Quelvar talks to. It listens on loopback only."""
 
-from . import control, probes
+from . import catalogue, control, probes
 from .server import Service
 
 
@@ -8,6 +8,7 @@ def make_service(folder, port=0):
     """The service with all its routes. It keeps its files in the folder, and is not started yet."""
     service = Service(folder, port)
     for part in (
+        catalogue,
         control,
         probes,
     ):

@@ -1,0 +1,115 @@
+#include "assets/asset-library-dialog.hpp"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace quelvar {
+
+using namespace std::chrono_literals;
+
+AssetLibraryDialog::AssetLibraryDialog(QWidget *parent) : QDialog(parent, Qt::Window | Qt::WindowCloseButtonHint)
+{
+	setWindowTitle("素材库");
+	setMinimumSize(900, 850);
+	if (parent && parent->screen()) {
+		// On a screen that is too low for the window, its title bar must stay within reach.
+		const QRect area = parent->screen()->availableGeometry();
+		move(area.left() + (area.width() - minimumWidth()) / 2,
+		     area.top() + std::max(0, (area.height() - minimumHeight()) / 2));
+	}
+
+	searchTimer.setSingleShot(true);
+	searchTimer.setInterval(500ms);
+	connect(&searchTimer, &QTimer::timeout, this, [this] { showPage(1); });
+
+	setupUi();
+}
+
+AssetLibraryDialog::~AssetLibraryDialog()
+{
+	workers.finish();
+}
+
+void AssetLibraryDialog::showEvent(QShowEvent *event)
+{
+	QDialog::showEvent(event);
+	if (!std::exchange(loaded, true))
+		QTimer::singleShot(100ms, this, &AssetLibraryDialog::onRefresh);
+}
+
+void AssetLibraryDialog::setStatus(const QString &text, bool isError)
+{
+	statusLabel->setText(text);
+	statusLabel->setProperty("themeID", QString(isError ? "error" : ""));
+	// The theme's rules for that property apply only when the label is polished.
+	statusLabel->style()->unpolish(statusLabel);
+	statusLabel->style()->polish(statusLabel);
+}
+
+QString AssetLibraryDialog::downloadDirFor(const QString &type) const
+{
+	return settings.downloadRoot() + "/" + folderNameOf(assetKindOf(type));
+}
+
+void AssetLibraryDialog::populateAssets(const QList<AssetItem> &assets)
+{
+	clearCards();
+	for (const AssetItem &asset : assets)
+		gridCells.append(makeCard(asset));
+
+	// So that the cards of a short row stay in their columns.
+	while (gridCells.size() % columnCount != 0) {
+		gridCells.append(new QWidget(gridContainer));
+		gridCells.last()->setFixedSize(AssetCardWidget::cardSize);
+	}
+
+	for (int index = 0; index < gridCells.size(); ++index)
+		gridLayout->addWidget(gridCells[index], index / columnCount, index % columnCount);
+	gridLayout->setAlignment(Qt::AlignTop);
+}
+
+AssetCardWidget *AssetLibraryDialog::makeCard(const AssetItem &asset)
+{
+	auto *card = new AssetCardWidget(asset, gridContainer);
+	connect(card, &AssetCardWidget::downloadClicked, this, &AssetLibraryDialog::onDownloadAsset);
+	if (asset.kind() == AssetKind::Filter)
+		card->setActionText("应用");
+	thumbnails.loadThumbnail(card);
+	return card;
+}
+
+// Whatever else is in the grid stays there.
+void AssetLibraryDialog::clearCards()
+{
+	for (QWidget *cell : std::exchange(gridCells, {})) {
+		gridLayout->removeWidget(cell);
+		cell->hide();
+		cell->deleteLater();
+	}
+	gridLayout->setAlignment({});
+}
+
+void AssetLibraryDialog::updatePageLabel()
+{
+	pageLabel->setText(QString("第 %1 / %2 页").arg(currentPage).arg(totalPages));
+	previousButton->setEnabled(currentPage > 1);
+	nextButton->setEnabled(currentPage < totalPages);
+}
+
+void AssetLibraryDialog::showBusyProgress()
+{
+	progressBar->setRange(0, 0);
+	progressBar->show();
+}
+
+void AssetLibraryDialog::onDownloadProgress(qint64 received, qint64 total)
+{
+	progressBar->setRange(0, 100);
+	progressBar->setValue(static_cast<int>(received * 100 / total));
+}
+
+} // namespace quelvar

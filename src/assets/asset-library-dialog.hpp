@@ -1,0 +1,113 @@
+#pragma once
+
+#include "assets/catalogue/protocol.hpp"
+#include "assets/library-settings.hpp"
+#include "assets/thumbnail-loader.hpp"
+#include "common/workers.hpp"
+
+#include <QDialog>
+#include <QSet>
+#include <QTimer>
+
+class QButtonGroup;
+class QGridLayout;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace quelvar {
+
+// The asset library's window. Its members are wiring, and lie in the folder of their topic.
+class AssetLibraryDialog : public QDialog {
+	Q_OBJECT
+
+public:
+	explicit AssetLibraryDialog(QWidget *parent);
+	~AssetLibraryDialog() override;
+
+	void setStatus(const QString &text, bool isError);
+	// The folder is not created.
+	QString downloadDirFor(const QString &type) const;
+
+	// Both may ask the user something, and the window may be gone when they return.
+	void downloadAndImport(const AssetItem &asset);
+	bool importToObs(const AssetItem &asset, const QString &filePath);
+
+protected:
+	void showEvent(QShowEvent *event) override;
+
+private slots:
+	void onCategoryButtonClicked(int id);
+	void onSearchTextChanged(const QString &text);
+	void onPrevPage();
+	void onNextPage();
+	void onDownloadAsset(quelvar::AssetItem asset);
+	void onRefresh();
+
+private:
+	static constexpr int pageSize = 12;
+	static constexpr int columnCount = 4;
+
+	// asset-library-layout.cpp
+	void setupUi();
+	QLayout *makeTopRow();
+	QWidget *makeGrid();
+	QLayout *makePagingRow();
+
+	// asset-library-dialog.cpp
+	void populateAssets(const QList<AssetItem> &assets);
+	AssetCardWidget *makeCard(const AssetItem &asset);
+	void clearCards();
+	void updatePageLabel();
+	void showBusyProgress();
+	void onDownloadProgress(qint64 received, qint64 total);
+
+	// catalogue/browsing.cpp
+	void setCategory(const QString &category);
+	void showPage(int page);
+	void requestAssets(const PageRequest &request);
+	void setLoading(bool isLoading);
+	void onAssetPageReceived(const HttpResult &reply);
+	void fetchFeatureSettings();
+	void onFeatureSettingsReceived(const HttpResult &reply);
+	bool isLocked(const QString &category) const;
+	bool validateFeaturePassword(const QString &feature);
+
+	// import/download.cpp
+	void startDownload(const QString &url, const QString &filePath, const QByteArray &referer,
+			   std::function<void(const HttpResult &)> done);
+	void onAssetDownloaded(const HttpResult &result, const AssetItem &asset, const QString &filePath);
+	void importAndReport(const AssetItem &asset, const QString &filePath);
+	void reportDownload(const AssetItem &asset) const;
+
+	const ServiceSettings services = readServiceSettings();
+	LibrarySettings settings = loadLibrarySettings();
+
+	QButtonGroup *categoryGroup = nullptr;
+	QPushButton *refreshButton = nullptr;
+	QWidget *gridContainer = nullptr;
+	QGridLayout *gridLayout = nullptr;
+	QList<QWidget *> gridCells; // The cards, and what fills up their last row.
+	QLabel *statusLabel = nullptr;
+	QProgressBar *progressBar = nullptr;
+	QPushButton *previousButton = nullptr;
+	QLabel *pageLabel = nullptr;
+	QPushButton *nextButton = nullptr;
+
+	QString currentCategory = "hot";
+	QString searchText;
+	QTimer searchTimer;
+	int currentPage = 1;
+	int totalPages = 1;
+	bool loaded = false;
+	bool loading = false;
+	std::optional<PageRequest> pendingRequest; // The latest one that was made while loading.
+
+	FeatureSettings featureSettings;
+	QSet<QString> unlockedCategories;
+
+	Workers workers{std::chrono::seconds(3)};
+	ThumbnailLoader thumbnails{workers, services};
+};
+
+} // namespace quelvar

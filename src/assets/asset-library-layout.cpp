@@ -1,0 +1,133 @@
+#include "assets/asset-library-dialog.hpp"
+#include "assets/widgets.hpp"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScrollArea>
+
+namespace quelvar {
+namespace {
+
+struct Category {
+	const char *text;
+	const char *value;
+};
+
+constexpr Category categories[] = {
+	{"热门", "hot"},    {"视频", "video"},  {"图片", "image"},  {"礼物", "gift"},    {"字体", "font"},
+	{"配置", "config"}, {"插件", "plugin"}, {"滤镜", "filter"}, {"工具", "special"},
+};
+
+QPushButton *makeCategoryButton(const Category &category)
+{
+	auto *button = new QPushButton(category.text);
+	button->setCheckable(true);
+	button->setProperty("categoryValue", QString(category.value));
+	button->setStyleSheet("QPushButton { border: 1px solid palette(mid); border-radius: 4px; padding: 4px 12px; }"
+			      "QPushButton:checked { background: palette(highlight); color: palette(highlighted-text); "
+			      "border-color: palette(highlight); }"
+			      "QPushButton:hover:!checked { background: palette(midlight); }");
+	return button;
+}
+
+QProgressBar *makeProgressBar()
+{
+	auto *bar = new QProgressBar;
+	bar->hide();
+	bar->setFixedHeight(6);
+	bar->setTextVisible(false);
+	bar->setStyleSheet("QProgressBar { border: none; border-radius: 3px; }"
+			   "QProgressBar::chunk { border-radius: 3px; }");
+	return bar;
+}
+
+} // namespace
+
+void AssetLibraryDialog::setupUi()
+{
+	statusLabel = plainLabel({}, "font-size: 12px;");
+	statusLabel->setObjectName("statusLabel");
+	// However long a name the server sends, the window keeps its width.
+	statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+	progressBar = makeProgressBar();
+
+	auto *layout = new QVBoxLayout(this);
+	layout->setContentsMargins(16, 12, 16, 12);
+	layout->setSpacing(10);
+	layout->addLayout(makeTopRow());
+	layout->addWidget(makeGrid(), 1);
+	layout->addWidget(statusLabel);
+	layout->addWidget(progressBar);
+	layout->addLayout(makePagingRow());
+
+	// Or Enter in the search field would press the first of them.
+	for (QPushButton *button : findChildren<QPushButton *>())
+		button->setAutoDefault(false);
+
+	setStyleSheet("QPushButton {  padding: 6px 14px;  border-radius: 6px;  font-size: 12px;}"
+		      "QComboBox {  padding: 5px 10px;  border-radius: 6px;  font-size: 12px;}"
+		      "QLineEdit {  padding: 6px 12px;  border-radius: 8px;  font-size: 13px;}");
+}
+
+QLayout *AssetLibraryDialog::makeTopRow()
+{
+	auto *row = new QHBoxLayout;
+	row->setSpacing(10);
+	row->addWidget(plainLabel("素材库", "font-size: 18px; font-weight: bold;"));
+	row->addStretch();
+
+	categoryGroup = new QButtonGroup(this);
+	for (int id = 0; id < std::ssize(categories); ++id) {
+		QPushButton *button = makeCategoryButton(categories[id]);
+		button->setChecked(id == 0);
+		categoryGroup->addButton(button, id);
+		row->addWidget(button);
+	}
+	connect(categoryGroup, &QButtonGroup::idClicked, this, &AssetLibraryDialog::onCategoryButtonClicked);
+
+	auto *searchEdit = new QLineEdit;
+	searchEdit->setPlaceholderText("搜索素材...");
+	searchEdit->setFixedWidth(200);
+	connect(searchEdit, &QLineEdit::textChanged, this, &AssetLibraryDialog::onSearchTextChanged);
+	row->addWidget(searchEdit);
+
+	refreshButton = pushButton("刷新", this, &AssetLibraryDialog::onRefresh);
+	row->addWidget(refreshButton);
+	return row;
+}
+
+QWidget *AssetLibraryDialog::makeGrid()
+{
+	gridContainer = new QWidget;
+	gridLayout = new QGridLayout(gridContainer);
+	gridLayout->setSpacing(10);
+	gridLayout->setContentsMargins(4, 4, 4, 4);
+
+	auto *scrollArea = new QScrollArea;
+	scrollArea->setWidgetResizable(true);
+	scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+	scrollArea->setStyleSheet("QScrollArea { border: none; }");
+	scrollArea->setWidget(gridContainer);
+	return scrollArea;
+}
+
+QLayout *AssetLibraryDialog::makePagingRow()
+{
+	previousButton = pushButton("上一页", this, &AssetLibraryDialog::onPrevPage);
+	pageLabel = plainLabel({}, "font-size: 13px;");
+	nextButton = pushButton("下一页", this, &AssetLibraryDialog::onNextPage);
+	updatePageLabel();
+
+	auto *row = new QHBoxLayout;
+	row->setSpacing(10);
+	row->addStretch();
+	row->addWidget(previousButton);
+	row->addWidget(pageLabel);
+	row->addWidget(nextButton);
+	row->addStretch();
+	return row;
+}
+
+} // namespace quelvar

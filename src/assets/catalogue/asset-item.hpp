@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+namespace quelvar {
+
+enum class AssetKind { Video, Image, Gift, Font, Config, Plugin, Filter, StreamingText, Other };
+
+// The server names a type in English or in Chinese.
+AssetKind assetKindOf(const QString &type);
+
+// The sub-folder of the download folder that holds this kind.
+QString folderNameOf(AssetKind kind);
+
+// One asset of the catalogue. All of it is outside text.
+struct AssetItem {
+	int id = 0;
+	QString name; // A file name, with its suffix.
+	QString key;  // What the download counter knows the asset by.
+	QString url;
+	QString type;
+	QString sizeFormatted;
+	qint64 size = 0;
+	int downloadCount = 0;
+	bool isFeatured = false;
+	QString thumbnailUrl;
+	QString previewUrl;
+	QString pluginId;
+
+	// The name that the user sees.
+	QString baseName() const;
+	AssetKind kind() const { return assetKindOf(type); }
+};
+
+// The text of the tag on the asset's card.
+QString assetTypeLabel(const AssetItem &asset);
+
+} // namespace quelvar
+
+Q_DECLARE_METATYPE(quelvar::AssetItem)

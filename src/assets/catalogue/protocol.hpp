@@ -1,0 +1,58 @@
+#pragma once
+
+#include "assets/catalogue/asset-item.hpp"
+#include "common/http.hpp"
+#include "common/services.hpp"
+
+#include <QList>
+
+#include <optional>
+
+// The requests and replies of the asset server and of the service that guards its categories.
+namespace quelvar {
+
+struct PageRequest {
+	int page = 1;
+	int pageSize = 0;
+	QString category;
+	QString search;
+};
+
+struct AssetPage {
+	int page = 1;
+	int totalPages = 1;
+	int totalItems = 0;
+	QList<AssetItem> items; // In the order in which they are shown.
+};
+
+struct CategoryAccess {
+	bool enabled = true;
+	bool requiresPassword = false;
+};
+
+// By category value. A category that is not in it is open to all.
+using FeatureSettings = QMap<QString, CategoryAccess>;
+
+struct PasswordVerdict {
+	bool accepted = false;
+	QString message;
+};
+
+QString pageUrl(const ServiceSettings &services, const PageRequest &request);
+QString downloadCounterUrl(const ServiceSettings &services, const QString &key);
+QString featureSettingsUrl(const ServiceSettings &services);
+QString featurePasswordUrl(const ServiceSettings &services, const QString &feature, const QString &password);
+
+// These two give nothing when the server refused, or did not send a JSON object.
+std::optional<AssetPage> parseAssetPage(const QByteArray &body);
+std::optional<FeatureSettings> parseFeatureSettings(const QByteArray &body);
+PasswordVerdict parsePasswordVerdict(const QByteArray &body);
+
+// The Referer for a thumbnail or a preview, and the one for an asset itself. Empty for other people's servers.
+QByteArray previewReferer(const ServiceSettings &services, const QString &url);
+QByteArray downloadReferer(const ServiceSettings &services, const QString &url);
+
+// Why a request failed, also when all that went wrong was its status.
+QString failureText(const HttpResult &result);
+
+} // namespace quelvar

@@ -1,0 +1,85 @@
+#include "assets/asset-library-dialog.hpp"
+#include "assets/click-throttle.hpp"
+#include "assets/import/asset-files.hpp"
+#include "assets/import/media-import.hpp"
+
+#include <QDir>
+#include <QProgressBar>
+
+namespace quelvar {
+
+void AssetLibraryDialog::onDownloadAsset(AssetItem asset)
+{
+	static ClickThrottle throttle(std::chrono::milliseconds(1000));
+	if (throttle.accept())
+		downloadAndImport(asset);
+}
+
+void AssetLibraryDialog::downloadAndImport(const AssetItem &asset)
+{
+	setStatus(QString("正在下载：%1 ...").arg(asset.baseName()), false);
+	const QString folder = downloadDirFor(asset.type);
+	QDir().mkpath(folder);
+
+	if (const QString file = findDownloadedAsset(asset, folder); !file.isEmpty()) {
+		importAndReport(asset, file);
+		return;
+	}
+
+	const QString file = folder + "/" + assetFileName(asset);
+	startDownload(asset.url, file, downloadReferer(services, asset.url),
+		      [this, asset, file](const HttpResult &result) { onAssetDownloaded(result, asset, file); });
+}
+
+void AssetLibraryDialog::startDownload(const QString &url, const QString &filePath, const QByteArray &referer,
+				       std::function<void(const HttpResult &)> done)
+{
+	showBusyProgress();
+	const HttpProgressCallback progress = oncePerPercent(
+		workers.relay([this](qint64 received, qint64 total) { onDownloadProgress(received, total); }));
+	workers.run([=] { return httpDownloadWholeFile(url, filePath, referer, progress); },
+		    [this, done = std::move(done)](const HttpResult &result) {
+			    progressBar->hide();
+			    done(result);
+		    });
+}
+
+void AssetLibraryDialog::onAssetDownloaded(const HttpResult &result, const AssetItem &asset, const QString &filePath)
+{
+	if (result.ok)
+		importAndReport(asset, filePath);
+	else
+		setStatus(QString("下载失败：%1").arg(failureText(result)), true);
+}
+
+void AssetLibraryDialog::importAndReport(const AssetItem &asset, const QString &filePath)
+{
+	const QPointer self(this);
+	const bool imported = importToObs(asset, filePath);
+	if (!self)
+		return;
+	if (imported)
+		reportDownload(asset);
+	setStatus(QString(imported ? "%1 已添加到OBS" : "%1 导入OBS失败").arg(asset.baseName()), !imported);
+}
+
+bool AssetLibraryDialog::importToObs(const AssetItem &asset, const QString &filePath)
+{
+	switch (asset.kind()) {
+	case AssetKind::Video:
+		return addVideoToScene(asset.baseName(), filePath, settings.media) != nullptr;
+	case AssetKind::Image:
+	case AssetKind::Gift:
+		return addImageToScene(asset.baseName(), filePath) != nullptr;
+	default:
+		return false;
+	}
+}
+
+void AssetLibraryDialog::reportDownload(const AssetItem &asset) const
+{
+	if (!asset.key.isEmpty())
+		runDetached([url = downloadCounterUrl(services, asset.key)] { httpGet(url, {}); });
+}
+
+} // namespace quelvar

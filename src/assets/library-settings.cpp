@@ -1,0 +1,67 @@
+#include "assets/library-settings.hpp"
+
+#include "common/log.hpp"
+#include "common/module-folders.hpp"
+#include "common/settings-store.hpp"
+
+#include <obs.h>
+
+namespace quelvar {
+namespace {
+
+constexpr const char *loopingKey = "MediaSource_Looping";
+constexpr const char *volumeKey = "MediaSource_Volume";
+constexpr const char *stretchKey = "MediaSource_StretchToScreen";
+constexpr const char *monitoringKey = "MediaSource_MonitoringType";
+constexpr const char *folderKey = "DownloadBaseDir";
+
+bool isAvailable(const SettingsStore &store)
+{
+	if (!store)
+		assetLog.warning("无法获取全局配置");
+	return bool(store);
+}
+
+} // namespace
+
+QString LibrarySettings::downloadRoot() const
+{
+	return downloadBaseDir.isEmpty() ? defaultDownloadRoot() : downloadBaseDir;
+}
+
+LibrarySettings loadLibrarySettings()
+{
+	LibrarySettings settings;
+	const SettingsStore store;
+	if (!isAvailable(store))
+		return settings;
+
+	if (store.getText(volumeKey).isEmpty()) {
+		saveMediaSourceSettings(settings);
+		assetLog.info("首次运行，使用默认配置");
+		return settings;
+	}
+
+	MediaDefaults &media = settings.media;
+	media.looping = store.getBool(loopingKey);
+	media.volume = store.getInt(volumeKey, 0, 100, media.volume);
+	media.stretchToScreen = store.getBool(stretchKey);
+	media.monitoringType = store.getInt(monitoringKey, OBS_MONITORING_TYPE_NONE,
+					    OBS_MONITORING_TYPE_MONITOR_AND_OUTPUT, media.monitoringType);
+	settings.downloadBaseDir = store.getText(folderKey);
+	return settings;
+}
+
+void saveMediaSourceSettings(const LibrarySettings &settings)
+{
+	SettingsStore store;
+	if (!isAvailable(store))
+		return;
+	store.setBool(loopingKey, settings.media.looping);
+	store.setInt(volumeKey, settings.media.volume);
+	store.setBool(stretchKey, settings.media.stretchToScreen);
+	store.setInt(monitoringKey, settings.media.monitoringType);
+	store.setText(folderKey, settings.downloadBaseDir);
+}
+
+} // namespace quelvar

@@ -1,0 +1,78 @@
+#include "assets/library-test.hpp"
+
+#include <QJsonDocument>
+#include <QLabel>
+
+namespace quelvar::test {
+namespace {
+
+const QLabel *statusLabelOf(const QWidget &window)
+{
+	return window.findChild<QLabel *>("statusLabel");
+}
+
+} // namespace
+
+LibraryTest::LibraryTest()
+{
+	saveMediaSourceSettings({.media = {}, .downloadBaseDir = downloads});
+}
+
+void LibraryTest::open()
+{
+	window = new AssetLibraryDialog(mainWindow.get());
+	window->setAttribute(Qt::WA_DeleteOnClose);
+	window->show();
+	ASSERT_TRUE(waitForPage());
+}
+
+bool LibraryTest::waitForPage() const
+{
+	return waitUntil([this] { return !status().isEmpty() && status() != "正在加载素材..."; });
+}
+
+void LibraryTest::serveItems(const QJsonArray &items) const
+{
+	const QJsonObject page = {{"success", true}, {"totalItems", items.size()}, {"items", items}};
+	server.override("?page=", {{"body", QString(QJsonDocument(page).toJson())}});
+}
+
+AssetItem LibraryTest::serveAsset(const QString &name, const QString &type, const QByteArray &contents) const
+{
+	AssetItem asset;
+	asset.name = name;
+	asset.key = "key/" + name;
+	asset.type = type;
+	asset.url = server.serve("/served/" + name, contents);
+	return asset;
+}
+
+QList<AssetCardWidget *> LibraryTest::cards() const
+{
+	return window->findChildren<AssetCardWidget *>();
+}
+
+QStringList LibraryTest::cardNames() const
+{
+	QStringList names;
+	for (const AssetCardWidget *card : cards())
+		names.append(card->asset().name);
+	return names;
+}
+
+QString LibraryTest::status() const
+{
+	return statusLabelOf(*window)->text();
+}
+
+bool LibraryTest::statusIsError() const
+{
+	return statusLabelOf(*window)->property("themeID") == "error";
+}
+
+bool LibraryTest::waitForStatus(const QString &textContains) const
+{
+	return waitUntil([&] { return status().contains(textContains); });
+}
+
+} // namespace quelvar::test
