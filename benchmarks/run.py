@@ -1,10 +1,12 @@
 """Runs the benchmarks of a build folder and prints their figures as one table."""
 
 import operator
+import os
 import subprocess
 import sys
 from pathlib import Path
 
+HERE = Path(__file__).resolve().parent
 BOUNDS = {"<=": operator.le, ">=": operator.ge}
 
 
@@ -22,11 +24,12 @@ def row(what, value, unit, bound, target, detail):
 
 
 def main(build, *wanted):
+    os.environ.update(QUELVAR_BUILD=build, PYTHONPATH=f"{HERE.parent}/tools:{HERE.parent}/tests/e2e")
     figures = []
-    for program in sorted(Path(build).glob("benchmarks/*-benchmark")):
+    for program in sorted(Path(build).glob("benchmarks/*-benchmark")) + sorted(HERE.glob("*-benchmark.py")):
         if not wanted or any(text in program.name for text in wanted):
             print(f"Running {program.name}", file=sys.stderr)
-            figures += figures_of([program])
+            figures += figures_of([sys.executable, program] if program.suffix == ".py" else [program])
 
     print("| Measurement | Result | Target | | Detail |\n|---|---|---|---|---|")
     for figure in figures:

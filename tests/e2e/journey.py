@@ -30,7 +30,8 @@ class Journey(unittest.TestCase):
         self.obs.install(BUILD / "quelvar.so")
         self.obs.install(BUILD / "test-driver.so")
         self.obs.use_services(self.service)
-        self.obs.environment["QUELVAR_DRIVER_FILE"] = str(self.folder / "driver.txt")
+        self.driver_file = self.folder / "driver.txt"
+        self.obs.environment["QUELVAR_DRIVER_FILE"] = str(self.driver_file)
         if preload := os.environ.get("QUELVAR_PRELOAD"):
             # OBS has leaks of its own; what it counts itself is checked instead.
             self.obs.environment.update(LD_PRELOAD=preload, ASAN_OPTIONS="detect_leaks=0")
@@ -47,11 +48,11 @@ class Journey(unittest.TestCase):
 
     def attach(self):
         """Connects to the OBS that is starting, also to one that the module has restarted."""
-        file = self.folder / "driver.txt"
-        wait_until(file.exists, "OBS to finish loading")
-        port, self.pid = map(int, file.read_text().split())
-        file.unlink()
-        self._driver = socket.create_connection(("127.0.0.1", port), timeout=60).makefile("rw", encoding="utf-8")
+        wait_until(self.driver_file.exists, "OBS to finish loading")
+        port, self.pid = map(int, self.driver_file.read_text().split())
+        self.driver_file.unlink()
+        with socket.create_connection(("127.0.0.1", port), timeout=60) as connection:
+            self._driver = self.enterContext(connection.makefile("rw", encoding="utf-8"))
 
     def quit(self):
         self.call("quit")
