@@ -9,6 +9,7 @@ from pathlib import Path
 
 import stand_in
 from obs_sandbox import ObsSandbox, take_screenshot, wait_until
+from sample_items import lay_sample_items
 
 
 def main():
@@ -20,6 +21,8 @@ def main():
 
     obs = ObsSandbox(arguments.folder)
     obs.install(arguments.module)
+    if not (items := obs.downloads / "流光字").exists():
+        lay_sample_items(items)
     shutil.rmtree(obs.config / "logs", ignore_errors=True)
     with stand_in.make_service(arguments.folder / "services") as service:
         obs.use_services(service)

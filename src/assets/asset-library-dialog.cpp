@@ -1,5 +1,7 @@
 #include "assets/asset-library-dialog.hpp"
 
+#include "assets/text/text-panel.hpp"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -91,6 +93,17 @@ void AssetLibraryDialog::clearCards()
 		cell->deleteLater();
 	}
 	gridLayout->setAlignment({});
+}
+
+void AssetLibraryDialog::showStreamingTextPanel()
+{
+	if (!textPanel) {
+		textPanel = new StreamingTextPanel([this] { return downloadDirFor("special"); }, gridContainer);
+		connect(textPanel, &StreamingTextPanel::statusChanged, this, &AssetLibraryDialog::setStatus);
+		gridLayout->addWidget(textPanel, 0, 0, 1, -1);
+	}
+	textPanel->show();
+	textPanel->refreshStreamingTextList();
 }
 
 void AssetLibraryDialog::updatePageLabel()

@@ -12,10 +12,13 @@
 class QButtonGroup;
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
 namespace quelvar {
+
+class StreamingTextPanel;
 
 // The asset library's window. Its members are wiring, and lie in the folder of their topic.
 class AssetLibraryDialog : public QDialog {
@@ -58,6 +61,7 @@ private:
 	void populateAssets(const QList<AssetItem> &assets);
 	AssetCardWidget *makeCard(const AssetItem &asset);
 	void clearCards();
+	void showStreamingTextPanel();
 	void updatePageLabel();
 	void showBusyProgress();
 	void onDownloadProgress(qint64 received, qint64 total);
@@ -84,10 +88,12 @@ private:
 	LibrarySettings settings = loadLibrarySettings();
 
 	QButtonGroup *categoryGroup = nullptr;
+	QLineEdit *searchEdit = nullptr;
 	QPushButton *refreshButton = nullptr;
 	QWidget *gridContainer = nullptr;
 	QGridLayout *gridLayout = nullptr;
 	QList<QWidget *> gridCells; // The cards, and what fills up their last row.
+	StreamingTextPanel *textPanel = nullptr;
 	QLabel *statusLabel = nullptr;
 	QProgressBar *progressBar = nullptr;
 	QPushButton *previousButton = nullptr;

@@ -87,7 +87,7 @@ QLayout *AssetLibraryDialog::makeTopRow()
 	}
 	connect(categoryGroup, &QButtonGroup::idClicked, this, &AssetLibraryDialog::onCategoryButtonClicked);
 
-	auto *searchEdit = new QLineEdit;
+	searchEdit = new QLineEdit;
 	searchEdit->setPlaceholderText("搜索素材...");
 	searchEdit->setFixedWidth(200);
 	connect(searchEdit, &QLineEdit::textChanged, this, &AssetLibraryDialog::onSearchTextChanged);

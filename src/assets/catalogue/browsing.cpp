@@ -1,9 +1,11 @@
 #include "assets/asset-library-dialog.hpp"
+#include "assets/text/text-panel.hpp"
 #include "common/log.hpp"
 #include "common/prompts.hpp"
 
 #include <QButtonGroup>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace quelvar {
@@ -44,8 +46,11 @@ void AssetLibraryDialog::setCategory(const QString &category)
 	previousButton->setHidden(isTools);
 	pageLabel->setHidden(isTools);
 	nextButton->setHidden(isTools);
+	searchEdit->setDisabled(isTools);
 	if (isTools)
 		clearCards();
+	else if (textPanel)
+		textPanel->hide();
 }
 
 void AssetLibraryDialog::onSearchTextChanged(const QString &text)
@@ -75,7 +80,7 @@ void AssetLibraryDialog::onRefresh()
 void AssetLibraryDialog::showPage(int page)
 {
 	if (currentCategory == toolsCategory)
-		return;
+		return showStreamingTextPanel();
 	currentPage = page;
 	requestAssets({page, pageSize, currentCategory, searchText});
 }
