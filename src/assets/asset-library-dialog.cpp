@@ -1,5 +1,7 @@
 #include "assets/asset-library-dialog.hpp"
 
+#include "assets/import/asset-files.hpp"
+#include "assets/import/font-assets.hpp"
 #include "assets/text/text-panel.hpp"
 
 #include <QGridLayout>
@@ -29,6 +31,7 @@ AssetLibraryDialog::AssetLibraryDialog(QWidget *parent) : QDialog(parent, Qt::Wi
 	connect(&searchTimer, &QTimer::timeout, this, [this] { showPage(1); });
 
 	setupUi();
+	installedPlugins.load();
 }
 
 AssetLibraryDialog::~AssetLibraryDialog()
@@ -74,11 +77,17 @@ void AssetLibraryDialog::populateAssets(const QList<AssetItem> &assets)
 	gridLayout->setAlignment(Qt::AlignTop);
 }
 
-AssetCardWidget *AssetLibraryDialog::makeCard(const AssetItem &asset)
+AssetCardWidget *AssetLibraryDialog::makeCard(AssetItem asset)
 {
+	const AssetKind kind = asset.kind();
+	if (kind == AssetKind::Plugin && asset.pluginId.isEmpty())
+		asset.pluginId = installedPlugins.guessPluginId(asset.name, asset.baseName());
+
 	auto *card = new AssetCardWidget(asset, gridContainer);
 	connect(card, &AssetCardWidget::downloadClicked, this, &AssetLibraryDialog::onDownloadAsset);
-	if (asset.kind() == AssetKind::Filter)
+	if (kind == AssetKind::Plugin)
+		card->setActionText(installedPlugins.isPluginInstalled(asset.pluginId) ? "卸载" : "安装");
+	else if (kind == AssetKind::Filter || (kind == AssetKind::Font && isFontInstalled(assetFileName(asset))))
 		card->setActionText("应用");
 	thumbnails.loadThumbnail(card);
 	return card;
@@ -123,6 +132,15 @@ void AssetLibraryDialog::onDownloadProgress(qint64 received, qint64 total)
 {
 	progressBar->setRange(0, 100);
 	progressBar->setValue(static_cast<int>(received * 100 / total));
+}
+
+void AssetLibraryDialog::closeForRestart()
+{
+	workers.close();
+	if (parentWidget())
+		parentWidget()->hide();
+	hide();
+	deleteLater();
 }
 
 } // namespace quelvar

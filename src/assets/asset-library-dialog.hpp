@@ -2,6 +2,7 @@
 
 #include "assets/catalogue/protocol.hpp"
 #include "assets/library-settings.hpp"
+#include "assets/plugins/installed-plugins.hpp"
 #include "assets/thumbnail-loader.hpp"
 #include "common/workers.hpp"
 
@@ -18,6 +19,7 @@ class QPushButton;
 
 namespace quelvar {
 
+class PluginPackage;
 class StreamingTextPanel;
 
 // The asset library's window. Its members are wiring, and lie in the folder of their topic.
@@ -59,12 +61,13 @@ private:
 
 	// asset-library-dialog.cpp
 	void populateAssets(const QList<AssetItem> &assets);
-	AssetCardWidget *makeCard(const AssetItem &asset);
+	AssetCardWidget *makeCard(AssetItem asset);
 	void clearCards();
 	void showStreamingTextPanel();
 	void updatePageLabel();
 	void showBusyProgress();
 	void onDownloadProgress(qint64 received, qint64 total);
+	void closeForRestart();
 
 	// catalogue/browsing.cpp
 	void setCategory(const QString &category);
@@ -82,10 +85,25 @@ private:
 			   std::function<void(const HttpResult &)> done);
 	void onAssetDownloaded(const HttpResult &result, const AssetItem &asset, const QString &filePath);
 	void importAndReport(const AssetItem &asset, const QString &filePath);
+	bool importConfigPack(const QString &zipPath);
 	void reportDownload(const AssetItem &asset) const;
+
+	// import/font-import.cpp
+	void applyInstalledFont(const AssetItem &asset);
+	bool installFont(const QString &fontPath, const QString &displayName);
+	void onFontInstalled(const QString &installedName, const QString &displayName);
+	void onFontInstallFailed();
+	bool addFontTextSource(const QString &family, const QString &text);
+
+	// plugins/plugin-manager.cpp
+	bool installPlugin(const QString &zipPath, const AssetItem &asset);
+	bool overwritePlugin(const PluginPackage &package, const AssetItem &asset);
+	void onPluginInstalled(const PluginManifest &plugin);
+	void uninstallPlugin(const AssetItem &asset);
 
 	const ServiceSettings services = readServiceSettings();
 	LibrarySettings settings = loadLibrarySettings();
+	InstalledPlugins installedPlugins;
 
 	QButtonGroup *categoryGroup = nullptr;
 	QLineEdit *searchEdit = nullptr;

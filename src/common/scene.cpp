@@ -10,13 +10,24 @@ bool isKnownType(const char *type)
 	return obs_source_get_display_name(type) != nullptr;
 }
 
+// Asked beforehand: a scene that is made by mistake stays in OBS's list.
+bool isListedBy(bool (*enumerateTypes)(size_t index, const char **type), std::string_view type)
+{
+	const char *each = nullptr;
+	for (size_t index = 0; enumerateTypes(index, &each); ++index) {
+		if (each == type)
+			return true;
+	}
+	return false;
+}
+
 } // namespace
 
 CurrentScene::CurrentScene() : sceneSource(frontend().get_current_scene ? frontend().get_current_scene() : nullptr) {}
 
 OBSSourceAutoRelease createSource(const char *type, const QString &name, obs_data_t *settings)
 {
-	if (!isKnownType(type) || name.isEmpty() || isSourceNameInUse(name))
+	if (!isListedBy(obs_enum_input_types, type) || name.isEmpty() || isSourceNameInUse(name))
 		return nullptr;
 	return obs_source_create(type, qUtf8Printable(name), settings, nullptr);
 }
@@ -28,12 +39,9 @@ OBSSourceAutoRelease createUniqueSource(const char *type, const QString &name, o
 
 OBSSourceAutoRelease createFilter(const char *type, const QString &name, obs_data_t *settings)
 {
-	if (!isKnownType(type))
+	if (!isListedBy(obs_enum_filter_types, type))
 		return nullptr;
-	OBSSourceAutoRelease filter = obs_source_create(type, qUtf8Printable(name), settings, nullptr);
-	if (obs_source_get_type(filter) != OBS_SOURCE_TYPE_FILTER)
-		return nullptr;
-	return filter;
+	return obs_source_create(type, qUtf8Printable(name), settings, nullptr);
 }
 
 OBSSourceAutoRelease createPrivateSource(const char *type, const QString &name, obs_data_t *settings)

@@ -24,7 +24,7 @@ private:
 };
 
 // obs_source_create never refuses: for an unknown type it gives a dead placeholder, and for a name in use
-// a twin that is lost at the next start. These give null instead.
+// a twin that is lost at the next start. These give null instead, also for a type of another kind.
 OBSSourceAutoRelease createSource(const char *type, const QString &name, obs_data_t *settings);
 // Goes on to the names "name_1" to "name_99" while the name is in use.
 OBSSourceAutoRelease createUniqueSource(const char *type, const QString &name, obs_data_t *settings);

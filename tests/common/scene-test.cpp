@@ -18,6 +18,7 @@ TEST_F(Scene, RefusesUnknownTypesAndNamesInUse)
 {
 	EXPECT_FALSE(createUniqueSource("no_such_type", "a", nullptr));
 	EXPECT_FALSE(createPrivateSource("no_such_type", "a", nullptr));
+	EXPECT_FALSE(createSource("clut_filter", "a", nullptr));
 	EXPECT_FALSE(createFilter("image_source", "a", nullptr));
 	EXPECT_TRUE(createFilter("clut_filter", "场景", nullptr));
 	EXPECT_FALSE(createSource("image_source", "场景", nullptr));

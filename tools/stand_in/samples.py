@@ -4,7 +4,8 @@ from collections.abc import Callable
 from dataclasses import dataclass, field
 from functools import partial
 
-from . import artwork
+from . import artwork, packages
+from .pixel_font import pixel_font
 
 Maker = Callable[[], bytes]
 
@@ -28,4 +29,7 @@ def picture(name, scene, **more):
 
 SAMPLES = [
     *(picture(f"背景{number}", "dusk") for number in range(14)),
+    Sample("font", "Pixel.ttf", partial(pixel_font, "Quelvar Pixel", "像素体"), 15_000),
+    Sample("config", "晚间直播间.zip", packages.config_pack, 3_000, artwork.thumbnail("dusk")),
+    Sample("plugin", "示例插件.zip", packages.plugin_package, 2_400, artwork.thumbnail("dusk")),
 ]

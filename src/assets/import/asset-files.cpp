@@ -63,8 +63,9 @@ QString findDownloadedAsset(const AssetItem &asset, const QString &categoryDir)
 {
 	const QString name = assetFileName(asset);
 	const QString cached = previewCacheDir() + "/" + name;
-	// Under such a name the cache may hold the trailer of another asset.
-	if (!name.contains(previewMark, Qt::CaseInsensitive) && isFile(cached))
+	// Under such a name the cache may hold the trailer of another asset. Code is never taken from there:
+	// previews come from any address.
+	if (asset.kind() != AssetKind::Plugin && !name.contains(previewMark, Qt::CaseInsensitive) && isFile(cached))
 		return moveIntoCategoryDir(cached, categoryDir);
 
 	const QString downloaded = categoryDir + "/" + name;

@@ -1,6 +1,8 @@
 #include "assets/asset-library-dialog.hpp"
 #include "assets/click-throttle.hpp"
 #include "assets/import/asset-files.hpp"
+#include "assets/import/config-pack.hpp"
+#include "assets/import/font-assets.hpp"
 #include "assets/import/media-import.hpp"
 
 #include <QDir>
@@ -11,7 +13,11 @@ namespace quelvar {
 void AssetLibraryDialog::onDownloadAsset(AssetItem asset)
 {
 	static ClickThrottle throttle(std::chrono::milliseconds(1000));
-	if (throttle.accept())
+	if (!throttle.accept())
+		return;
+	if (asset.kind() == AssetKind::Plugin && installedPlugins.isPluginInstalled(asset.pluginId))
+		uninstallPlugin(asset);
+	else
 		downloadAndImport(asset);
 }
 
@@ -21,6 +27,15 @@ void AssetLibraryDialog::downloadAndImport(const AssetItem &asset)
 	const QString folder = downloadDirFor(asset.type);
 	QDir().mkpath(folder);
 
+	if (asset.kind() == AssetKind::Font && isFontInstalled(assetFileName(asset))) {
+		applyInstalledFont(asset);
+		return;
+	}
+	// A plug-in is code, and there is no digest to check it by.
+	if (asset.kind() == AssetKind::Plugin && !isSafeSourceOfCode(asset.url)) {
+		setStatus("下载失败：插件只能通过 https 下载", true);
+		return;
+	}
 	if (const QString file = findDownloadedAsset(asset, folder); !file.isEmpty()) {
 		importAndReport(asset, file);
 		return;
@@ -71,9 +86,22 @@ bool AssetLibraryDialog::importToObs(const AssetItem &asset, const QString &file
 	case AssetKind::Image:
 	case AssetKind::Gift:
 		return addImageToScene(asset.baseName(), filePath) != nullptr;
+	case AssetKind::Font:
+		return installFont(filePath, asset.baseName());
+	case AssetKind::Config:
+		return importConfigPack(filePath);
+	case AssetKind::Plugin:
+		return installPlugin(filePath, asset);
 	default:
 		return false;
 	}
+}
+
+bool AssetLibraryDialog::importConfigPack(const QString &zipPath)
+{
+	const Outcome outcome = addConfigPackToScene(zipPath);
+	setStatus(outcome.message, !outcome.ok);
+	return outcome.ok;
 }
 
 void AssetLibraryDialog::reportDownload(const AssetItem &asset) const

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "assets/plugins/obs-folders.hpp"
+#include "assets/plugins/plugin-manifest.hpp"
+
+#include <optional>
+
+namespace quelvar {
+
+// The record of which plug-ins are installed in an OBS, kept in the settings. Every change is saved at once.
+class InstalledPlugins {
+public:
+	explicit InstalledPlugins(ObsFolders obs = {}) : obs(std::move(obs)) {}
+
+	const ObsFolders &folders() const { return obs; }
+
+	// Reads the record, and drops from it the plug-ins whose files are gone.
+	void load();
+
+	// Brings the record up to date on the way: a plug-in may have been added or deleted by hand.
+	bool isPluginInstalled(const QString &pluginId);
+
+	std::optional<PluginManifest> find(const QString &pluginId, const QString &fallbackName) const;
+
+	// The id of the installed plug-in that an asset without one seems to be, or empty text. Changes nothing.
+	QString guessPluginId(const QString &assetName, const QString &baseName) const;
+
+	void recordPluginInstall(const PluginManifest &plugin, const QString &serverAssetName = {});
+	void clearPluginRecord(const QString &pluginId);
+
+private:
+	PluginManifest recordOf(const QString &pluginId) const;
+	bool hasAnyDll(const PluginManifest &plugin) const;
+	bool migrateOldManifest(const QString &pluginId);
+	bool adoptFromPluginFolder(const QString &pluginId);
+	void saveInstalledPlugins() const;
+
+	ObsFolders obs;
+	QJsonObject records; // By plug-in id.
+};
+
+} // namespace quelvar

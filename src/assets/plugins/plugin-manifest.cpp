@@ -1,0 +1,103 @@
+#include "assets/plugins/plugin-manifest.hpp"
+
+#include "common/safe-name.hpp"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace quelvar {
+namespace {
+
+// What OBS 28 to 32 put in their folder for plug-ins, without suffixes. Nothing on the disk tells these from
+// what was added later.
+constexpr const char *shippedWithObs[] = {
+	"aja", "aja-output-ui", "coreaudio-encoder", "decklink", "decklink-captions", "decklink-output-ui", "enc-amf",
+	"frontend-tools", "image-source", "linux-alsa", "linux-capture", "linux-jack", "linux-pipewire",
+	"linux-pulseaudio", "linux-v4l2", "nv-filters", "obs-browser", "obs-ffmpeg", "obs-filters", "obs-libfdk",
+	"obs-nvenc", "obs-outputs", "obs-qsv11", "obs-text", "obs-transitions", "obs-vst", "obs-webrtc",
+	"obs-websocket", "obs-x264", "rtmp-services", "text-freetype2", "vlc-video", "win-capture", "win-dshow",
+	"win-wasapi",
+	// The browser source's run time.
+	"chrome_100_percent", "chrome_200_percent", "chrome_elf", "icudtl", "libcef", "libEGL", "libGLESv2", "locales",
+	"obs-browser-page", "resources", "snapshot_blob", "v8_context_snapshot"};
+
+constexpr const char *dataOfObs[] = {"libobs", "obs-scripting", "obs-studio"};
+
+template <typename Names>
+bool isAmong(const Names &names, const QString &name)
+{
+	return std::ranges::any_of(names, [&name](const char *each) {
+		return name.compare(QLatin1String(each), Qt::CaseInsensitive) == 0;
+	});
+}
+
+// Windows knows most files by a short name too, such as "OBS-PL~1", which would get past the lists above.
+bool isPlainName(const QString &name)
+{
+	const QRegularExpression shortName(R"(^[^.]{1,6}~\d+(\.[^.]{1,3})?$)");
+	return isSafeFileName(name) && !name.contains('%') && !name.contains(shortName);
+}
+
+QStringList textsOf(const QJsonValue &array)
+{
+	QStringList texts;
+	for (const QJsonValue each : array.toArray())
+		texts.append(each.toString());
+	return texts;
+}
+
+QStringList only(bool (*isUsable)(const QString &), QStringList names)
+{
+	names.removeIf([isUsable](const QString &name) { return !isUsable(name); });
+	return names;
+}
+
+} // namespace
+
+bool isUsablePluginName(const QString &name)
+{
+	return isPlainName(name) && !isAmong(shippedWithObs, name.left(name.lastIndexOf('.')));
+}
+
+bool isUsableDataFolder(const QString &folder)
+{
+	const QStringList parts = folder.split('/');
+	if (parts.size() < 2 || parts[0] != "data" || !std::ranges::all_of(parts, isPlainName))
+		return false;
+	if (parts[1].compare("obs-plugins", Qt::CaseInsensitive) == 0)
+		return isUsablePluginName(parts.value(2));
+	return !isAmong(dataOfObs, parts[1]);
+}
+
+PluginManifest PluginManifest::fromJson(const QString &id, const QJsonObject &object, const QString &fallbackName)
+{
+	return {
+		.id = id,
+		.name = object["name"].toString(fallbackName),
+		.dlls = textsOf(object["dlls"]),
+		.dataFolders = textsOf(object["data_folders"]).replaceInStrings("\\", "/"),
+	};
+}
+
+QJsonObject PluginManifest::toJson() const
+{
+	return {
+		{"name", name},
+		{"dlls", QJsonArray::fromStringList(dlls)},
+		{"data_folders", QJsonArray::fromStringList(dataFolders)},
+	};
+}
+
+QStringList PluginManifest::usableDlls() const
+{
+	return only(isUsablePluginName, dlls);
+}
+
+QStringList PluginManifest::usableDataFolders() const
+{
+	return only(isUsableDataFolder, dataFolders);
+}
+
+} // namespace quelvar

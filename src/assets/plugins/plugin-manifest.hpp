@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QStringList>
+
+namespace quelvar {
+
+// Whether the name may stand for a plug-in or for one of its files: a plain file name that is none of OBS's own.
+bool isUsablePluginName(const QString &name);
+
+// Whether an uninstall may delete the folder: it lies inside "data", and neither is, holds nor lies in one of
+// OBS's own. The path is relative to OBS's root.
+bool isUsableDataFolder(const QString &folder);
+
+// What a plug-in says it consists of. That is outside text, also when it comes back from the settings, so only
+// the usable names ever become part of a path.
+struct PluginManifest {
+	QString id;
+	QString name;
+	QStringList dlls;
+	QStringList dataFolders;
+
+	// Reads the keys that a plugin.json and a record of an installed plug-in have in common.
+	static PluginManifest fromJson(const QString &id, const QJsonObject &object, const QString &fallbackName);
+	QJsonObject toJson() const;
+
+	QStringList usableDlls() const;
+	QStringList usableDataFolders() const;
+};
+
+} // namespace quelvar

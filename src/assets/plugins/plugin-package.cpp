@@ -1,0 +1,157 @@
+#include "assets/plugins/plugin-package.hpp"
+
+#include "assets/import/package-files.hpp"
+#include "common/archive.hpp"
+#include "common/files.hpp"
+#include "common/json.hpp"
+#include "common/log.hpp"
+
+#include <QDir>
+#include <QStorageInfo>
+
+namespace quelvar {
+namespace {
+
+// Archivers often pack the folder instead of its contents.
+QString packageRootIn(const QString &folder)
+{
+	const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot);
+	if (entries.size() != 1 || !entries[0].isDir())
+		return folder;
+	QString inner = entries[0].filePath();
+	if (QDir(inner).entryList({moduleFileName("*")}, QDir::Files).isEmpty())
+		return folder;
+	assetLog.info("检测到嵌套目录，使用: %s", qUtf8Printable(inner));
+	return inner;
+}
+
+} // namespace
+
+PluginPackage::PluginPackage(const QString &zip) : zip(zip), extraction(folderBeside(zip, "_plugin_extract")) {}
+
+Outcome PluginPackage::open(const ObsFolders &obs, const QString &fallbackName)
+{
+	Outcome outcome = checkZip(obs);
+	if (outcome.ok)
+		outcome = unpack();
+	if (outcome.ok)
+		outcome = readManifest(fallbackName);
+	return outcome.ok ? findDlls() : outcome;
+}
+
+Outcome PluginPackage::copyInto(const ObsFolders &obs) const
+{
+	QDir().mkpath(obs.plugins());
+	for (const QString &dll : presentDlls) {
+		const QString source = root + '/' + dll;
+		const QString target = obs.pluginFile(dll);
+		if (!copyFile(source, target)) {
+			assetLog.error("DLL 复制失败: %s -> %s", qUtf8Printable(source), qUtf8Printable(target));
+			return failure(QString("DLL 复制失败：%1").arg(dll));
+		}
+		assetLog.info("DLL 已复制: %s", qUtf8Printable(target));
+	}
+
+	if (!QFileInfo(root + "/data").isDir())
+		return success();
+	if (!mergeFolder(root + "/data", obs.data())) {
+		assetLog.error("data 目录复制失败");
+		return failure("data 目录复制失败。");
+	}
+	assetLog.info("data 目录已复制");
+	return success();
+}
+
+bool PluginPackage::stageIn(const QString &folder) const
+{
+	return QDir(folder).removeRecursively() && moveFolder(root, folder);
+}
+
+void PluginPackage::removeFiles() const
+{
+	QDir(extraction).removeRecursively();
+}
+
+Outcome PluginPackage::checkZip(const ObsFolders &obs) const
+{
+	const qint64 size = QFileInfo(zip).size();
+	if (size <= 0) {
+		assetLog.error("ZIP 文件不存在或为空: %s", qUtf8Printable(zip));
+		return failure("插件压缩包不存在或已损坏。");
+	}
+
+	const QStorageInfo drive(QDir::toNativeSeparators(obs.root));
+	const qint64 needed = 3 * size;
+	const qint64 available = drive.bytesFree();
+	if (drive.isValid() && available >= 0 && available < needed) {
+		constexpr qint64 megabyte = 1 << 20;
+		assetLog.error("磁盘空间不足: 需要 %lld 字节, 可用 %lld 字节", needed, available);
+		return failure(QString("磁盘空间不足。\n需要至少 %1 MB，当前可用 %2 MB。")
+				       .arg(QString::number(needed / megabyte), QString::number(available / megabyte)));
+	}
+	return success();
+}
+
+Outcome PluginPackage::unpack()
+{
+	removeFiles();
+	const ArchiveResult result = unpackZip(zip, extraction, unpackTimeLimit);
+	if (!result.ok()) {
+		assetLog.error("插件 ZIP 解压失败: %s", result.output.c_str());
+		return failure(QString("ZIP 解压失败：\n%1").arg(QString::fromStdString(result.output)));
+	}
+	root = packageRootIn(extraction);
+	return success();
+}
+
+Outcome PluginPackage::readManifest(const QString &fallbackName)
+{
+	const QString file = root + "/plugin.json";
+	if (!QFileInfo::exists(file)) {
+		assetLog.error("插件包中未找到 plugin.json");
+		return failure("插件包格式错误：未找到 plugin.json 配置文件。");
+	}
+	const std::optional<QByteArray> json = readFile(file);
+	if (!json) {
+		assetLog.error("无法读取 plugin.json");
+		return failure({});
+	}
+	const ParsedObject parsed = parseJsonObject(*json);
+	if (!parsed) {
+		assetLog.error("plugin.json 解析失败: %s", qUtf8Printable(parsed.error));
+		return failure(QString("plugin.json 解析错误：%1").arg(parsed.error));
+	}
+
+	plugin = PluginManifest::fromJson(parsed.object["plugin_id"].toString(), parsed.object, fallbackName);
+	if (plugin.id.isEmpty()) {
+		assetLog.error("plugin.json 缺少 plugin_id");
+		return failure("plugin.json 缺少 plugin_id 字段。");
+	}
+	if (!isUsablePluginName(plugin.id)) {
+		assetLog.error("plugin.json 的 plugin_id 不可用: %s", qUtf8Printable(plugin.id));
+		return failure("plugin.json 的 plugin_id 不可用：它不是合法的文件名，或属于 OBS 自带的插件。");
+	}
+	if (plugin.dlls.isEmpty()) {
+		assetLog.error("plugin.json 中 dlls 列表为空");
+		return failure("plugin.json 中 dlls 列表为空。");
+	}
+	return success();
+}
+
+Outcome PluginPackage::findDlls()
+{
+	for (const QString &dll : plugin.usableDlls()) {
+		const QString source = root + '/' + dll;
+		if (QFileInfo(source).isFile())
+			presentDlls.append(dll);
+		else
+			assetLog.warning("DLL 文件不存在: %s", qUtf8Printable(source));
+	}
+	if (presentDlls.isEmpty()) {
+		assetLog.error("插件包中没有可安装的 DLL 文件");
+		return failure("插件包中没有可安装的 DLL 文件。");
+	}
+	return success();
+}
+
+} // namespace quelvar

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "assets/import/outcome.hpp"
+#include "assets/plugins/obs-folders.hpp"
+#include "assets/plugins/plugin-manifest.hpp"
+
+namespace quelvar {
+
+// A plug-in's ZIP, unpacked beside itself for as long as this lives.
+class PluginPackage {
+public:
+	explicit PluginPackage(const QString &zip);
+	PluginPackage(const PluginPackage &) = delete;
+	PluginPackage &operator=(const PluginPackage &) = delete;
+	~PluginPackage() { removeFiles(); }
+
+	// Unpacks and checks it. The other members are for a package that has passed.
+	Outcome open(const ObsFolders &obs, const QString &fallbackName);
+
+	const PluginManifest &manifest() const { return plugin; }
+	const QString &extractionFolder() const { return extraction; }
+
+	// For a plug-in that OBS has not loaded, whose files can therefore be written while it runs.
+	Outcome copyInto(const ObsFolders &obs) const;
+
+	// Moves the contents to that folder, in place of what it holds.
+	[[nodiscard]] bool stageIn(const QString &folder) const;
+
+	void removeFiles() const;
+
+private:
+	Outcome checkZip(const ObsFolders &obs) const;
+	Outcome unpack();
+	Outcome readManifest(const QString &fallbackName);
+	Outcome findDlls();
+
+	QString zip;
+	QString extraction;
+	QString root; // Where plugin.json is.
+	PluginManifest plugin;
+	QStringList presentDlls;
+};
+
+} // namespace quelvar

@@ -1,0 +1,122 @@
+#include "assets/plugins/plugin-scripts.hpp"
+
+#include "common/files.hpp"
+#include "common/log.hpp"
+
+#include <QDir>
+#include <QScopeGuard>
+
+namespace quelvar {
+namespace {
+
+using namespace platform::script;
+
+Echo say(const char *format, const QString &outsideText)
+{
+	return {format, outsideText.toStdString()};
+}
+
+WaitForObs waitForObs()
+{
+	return {.pollSeconds = 2, .whileWaiting = {"OBS 仍在运行，等待中..."}};
+}
+
+void append(platform::Script &script, std::initializer_list<platform::ScriptStep> steps)
+{
+	script.insert(script.end(), steps);
+}
+
+Outcome loggedFailure(const char *reason)
+{
+	assetLog.error("%s", reason);
+	return failure(reason);
+}
+
+} // namespace
+
+platform::Script overwriteSteps(const PluginManifest &plugin, const StagedPackage &staged, const ObsFolders &obs)
+{
+	platform::Script steps = {
+		say("正在覆盖安装插件: %1", plugin.name), Echo{}, Echo{"正在等待 OBS 完全退出..."},  waitForObs(),
+		Echo{"OBS 已关闭，开始安装插件..."},      Echo{}, MakeFolder{toPath(obs.plugins())},
+	};
+	for (const QString &dll : plugin.usableDlls())
+		steps.push_back(InstallFile{toPath(staged.folder + '/' + dll), toPath(obs.pluginFile(dll)),
+					    say("已安装: %1", dll), say("警告: 未找到 %1", dll)});
+	if (staged.hasData)
+		steps.push_back(MergeFolder{toPath(staged.folder + "/data"), toPath(obs.data()), {"已复制 data 目录"}});
+	append(steps, {
+			      Echo{},
+			      say("插件 \"%1\" 安装完成！正在启动 OBS...", plugin.name),
+			      StartProgram{toPath(obs.executable())},
+			      Delay{3},
+			      RemoveFolder{toPath(staged.folder)},
+			      RemoveFolder{toPath(staged.extractionFolder)},
+		      });
+	return steps;
+}
+
+platform::Script uninstallSteps(const PluginManifest &plugin, const ObsFolders &obs)
+{
+	platform::Script steps = {
+		say("正在等待 OBS 关闭以卸载插件: %1", plugin.name),
+		Echo{},
+		waitForObs(),
+		Echo{"OBS 已关闭，开始卸载..."},
+		Echo{},
+	};
+	for (const QString &dll : plugin.usableDlls())
+		steps.push_back(RemoveFile{toPath(obs.pluginFile(dll)), say("已删除: %1", dll)});
+	for (const QString &folder : plugin.usableDataFolders())
+		steps.push_back(RemoveFolder{toPath(obs.root + '/' + folder), say("已删除目录: %1", folder)});
+	append(steps,
+	       {
+		       RemoveFolder{toPath(obs.pluginData(plugin.id)), say("已清理旧安装记录目录: %1", plugin.id)},
+		       Echo{},
+		       say("插件 \"%1\" 卸载完成！", plugin.name),
+		       StartProgram{toPath(obs.executable())},
+		       Echo{"按任意键关闭此窗口..."},
+		       WaitForKey{},
+	       });
+	return steps;
+}
+
+Outcome startOverwrite(const PluginPackage &package, const QString &serverAssetName, InstalledPlugins &installed,
+		       ScriptLauncher launch)
+{
+	const PluginManifest &plugin = package.manifest();
+	const QString folder = QDir::temp().absoluteFilePath("obs_plugin_staging/" + plugin.id);
+	auto unstage = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
+	if (!package.stageIn(folder))
+		return loggedFailure("无法暂存插件文件。");
+
+	const StagedPackage staged = {folder, QFileInfo(folder + "/data").isDir(), package.extractionFolder()};
+	const QString script =
+		writeScript("install_plugin_" + plugin.id, overwriteSteps(plugin, staged, installed.folders()));
+	if (script.isEmpty())
+		return loggedFailure("无法创建安装脚本。");
+	assetLog.info("插件安装脚本已生成: %s", qUtf8Printable(script));
+	if (!launch(script)) {
+		QFile::remove(script);
+		return loggedFailure("无法启动安装脚本。");
+	}
+
+	unstage.dismiss();
+	installed.recordPluginInstall(plugin, serverAssetName);
+	return success();
+}
+
+Outcome startUninstall(const PluginManifest &plugin, InstalledPlugins &installed, ScriptLauncher launch)
+{
+	const QString script = writeScript("uninstall_" + plugin.id, uninstallSteps(plugin, installed.folders()));
+	if (script.isEmpty())
+		return loggedFailure("无法创建卸载脚本。");
+	if (!launch(script)) {
+		QFile::remove(script);
+		return loggedFailure("无法启动卸载脚本。");
+	}
+	installed.clearPluginRecord(plugin.id);
+	return success();
+}
+
+} // namespace quelvar

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "assets/plugins/installed-plugins.hpp"
+#include "assets/plugins/plugin-package.hpp"
+#include "common/restart.hpp"
+
+// A plug-in that OBS has loaded can be replaced or removed only after OBS has ended, so a script does that.
+namespace quelvar {
+
+struct StagedPackage {
+	QString folder;
+	bool hasData = false;
+	QString extractionFolder;
+};
+
+platform::Script overwriteSteps(const PluginManifest &plugin, const StagedPackage &staged, const ObsFolders &obs);
+platform::Script uninstallSteps(const PluginManifest &plugin, const ObsFolders &obs);
+
+using ScriptLauncher = bool (*)(const QString &scriptPath);
+
+// Both change the record only once the script runs. After a failure all is as it was, and OBS keeps running.
+Outcome startOverwrite(const PluginPackage &package, const QString &serverAssetName, InstalledPlugins &installed,
+		       ScriptLauncher launch = launchScriptAndQuit);
+Outcome startUninstall(const PluginManifest &plugin, InstalledPlugins &installed,
+		       ScriptLauncher launch = launchScriptAndQuit);
+
+} // namespace quelvar

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace quelvar {
+
+struct ParsedObject {
+	QJsonObject object; // Empty after an error.
+	QString error;
+
+	explicit operator bool() const { return error.isEmpty(); }
+};
+
+inline ParsedObject parseJsonObject(const QByteArray &json)
+{
+	QJsonParseError problem;
+	const QJsonDocument document = QJsonDocument::fromJson(json, &problem);
+	if (document.isObject())
+		return {document.object(), {}};
+	// For an array the parser would say "no error occurred".
+	return {{}, document.isArray() ? QString("not an object") : problem.errorString()};
+}
+
+} // namespace quelvar
