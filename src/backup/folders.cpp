@@ -76,6 +76,14 @@ bool copyDirectoryRecursively(const QString &src, const QString &dst, QStringLis
 	return folderCopy.failures.isEmpty();
 }
 
+std::optional<QByteArray> readFileOrLog(const QString &path)
+{
+	std::optional<QByteArray> contents = readFile(path);
+	if (!contents)
+		backupLog.error("❌ 文件读取失败: %s", qUtf8Printable(path));
+	return contents;
+}
+
 bool copyFileOrLog(const QString &from, const QString &to)
 {
 	const bool copied = copyFile(from, to);

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace quelvar {
 
 // The first "<base>-<today>-<counter><suffix>" that is free in the folder, counting from 0. For a folder's name only
@@ -15,7 +17,8 @@ bool canListFolder(const QString &dir);
 // after a failure and returns false; each failure is logged, and its path added to the list when there is one.
 [[nodiscard]] bool copyDirectoryRecursively(const QString &src, const QString &dst, QStringList *failures = nullptr);
 
-// Both log a failure by the file's name.
+// Each logs a failure by the file's name.
+std::optional<QByteArray> readFileOrLog(const QString &path);
 [[nodiscard]] bool copyFileOrLog(const QString &from, const QString &to);
 [[nodiscard]] bool writeFileOrLog(const QString &path, const QByteArray &contents);
 

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace quelvar {
+
+// The family name in a TrueType or OpenType file, or of the first font in a collection: the simplified Chinese one,
+// else the traditional Chinese, the US English or the Macintosh one. Empty when there is none or the file is damaged.
+QString readFontFamilyName(const QString &fontFile);
+
+} // namespace quelvar

@@ -1,0 +1,200 @@
+#include "backup/scene-paths.hpp"
+
+#include "backup/backup-format.hpp"
+#include "common/log.hpp"
+
+#include <QDir>
+#include <QJsonArray>
+
+#include <functional>
+
+namespace quelvar {
+
+namespace {
+
+// Qt's JSON containers hand out copies, so a change has to be written back at every level. An edit changes a value
+// in place and returns the number of its changes.
+using Edit = std::function<int(QJsonValue &)>;
+
+template <typename Container>
+int editEach(QJsonValue &value, Container container, const Edit &edit)
+{
+	int changes = 0;
+	for (QJsonValueRef slot : container) {
+		QJsonValue child = slot;
+		if (const int count = edit(child); count > 0) {
+			slot = child;
+			changes += count;
+		}
+	}
+	if (changes > 0)
+		value = container;
+	return changes;
+}
+
+Edit inElements(const Edit &edit)
+{
+	return [edit](QJsonValue &array) { return editEach(array, array.toArray(), edit); };
+}
+
+Edit inMember(const char *key, const Edit &edit)
+{
+	return [key, edit](QJsonValue &parent) {
+		QJsonObject object = parent.toObject();
+		QJsonValue member = object.value(key);
+		const int changes = edit(member);
+		if (changes > 0) {
+			object[key] = member;
+			parent = object;
+		}
+		return changes;
+	};
+}
+
+Edit allOf(const std::vector<Edit> &edits)
+{
+	return [edits](QJsonValue &value) {
+		int changes = 0;
+		for (const Edit &edit : edits)
+			changes += edit(value);
+		return changes;
+	};
+}
+
+int editAtAnyDepth(QJsonValue &value, const Edit &edit)
+{
+	const Edit descend = [&edit](QJsonValue &child) { return editAtAnyDepth(child, edit); };
+	if (value.isArray())
+		return editEach(value, value.toArray(), descend);
+	if (!value.isObject())
+		return 0;
+	const int changes = edit(value);
+	return changes + editEach(value, value.toObject(), descend);
+}
+
+int rewriteScenePaths(QJsonValue &value, const std::function<QString(const QString &)> &rewrite)
+{
+	const Edit path = [&rewrite](QJsonValue &text) {
+		const QString before = text.toString();
+		const QString after = rewrite(before);
+		if (after == before)
+			return 0;
+		text = after;
+		return 1;
+	};
+	const Edit sourceSettings = allOf({
+		inMember("local_file", path),
+		inMember("file", path),
+		inMember("files", inElements(allOf({path, inMember("value", path)}))),
+	});
+	const Edit sources = inMember("sources", inElements(inMember("settings", sourceSettings)));
+	const Edit filters = inMember("filters", inElements(inMember("settings", inMember("image_path", path))));
+	return editAtAnyDepth(value, allOf({sources, filters}));
+}
+
+// The first of these that a path contains shows where its part inside the backup folder begins.
+constexpr const char *markers[] = {
+	"素材\\媒体\\",    "素材/媒体/",    "素材\\字体\\",    "素材/字体/",    "\\素材\\",   "/素材/",
+	"assets\\media\\", "assets/media/", "assets\\fonts\\", "assets/fonts/", "\\assets\\", "/assets/",
+};
+
+constexpr struct {
+	const char *folder;
+	const char *logTag;
+} foldersToSearch[] = {
+	{backupEntry::media, ""},
+	{backupEntry::legacyMedia, "(旧版)"},
+	{backupEntry::fonts, "(字体)"},
+	{backupEntry::legacyFonts, "(旧版字体)"},
+};
+
+QString withSlashes(QString path)
+{
+	return path.replace('\\', '/');
+}
+
+bool isAbsoluteOnAnySystem(const QString &path)
+{
+	return path.startsWith('/') || path.mid(1).startsWith(':') || withSlashes(path).startsWith("//");
+}
+
+QString anchored(const QString &relativePath, const QString &backupDir)
+{
+	return QDir(backupDir).absolutePath() + '/' + QDir::toNativeSeparators(withSlashes(relativePath));
+}
+
+std::optional<QString> resolveRelative(const QString &path, const QString &backupDir)
+{
+	if (!withSlashes(path).startsWith("assets/", Qt::CaseInsensitive) && !withSlashes(path).startsWith("素材/"))
+		return std::nullopt;
+	const QString resolved = anchored(path, backupDir);
+	backupLog.info("相对路径修复: %s -> %s", qUtf8Printable(path), qUtf8Printable(resolved));
+	return resolved;
+}
+
+std::optional<QString> resolveByFileName(const QString &path, const QString &backupDir)
+{
+	const QString name = withSlashes(path).section('/', -1);
+	for (const auto &[folder, logTag] : foldersToSearch) {
+		const QString resolved = QDir(backupDir).absoluteFilePath(folder) + '/' + name;
+		if (QFileInfo(resolved).isFile()) {
+			backupLog.info("按文件名查找成功%s: %s -> %s", logTag, qUtf8Printable(path),
+				       qUtf8Printable(resolved));
+			return resolved;
+		}
+	}
+	return std::nullopt;
+}
+
+std::optional<QString> resolveAbsolute(const QString &path, const QString &backupDir)
+{
+	for (const QString marker : markers) {
+		const qsizetype at = path.indexOf(marker, 0, Qt::CaseInsensitive);
+		if (at < 0)
+			continue;
+		const QString resolved =
+			anchored(path.mid(withSlashes(marker).startsWith('/') ? at + 1 : at), backupDir);
+		// The user's own folders may have such names too.
+		if (!QFileInfo::exists(resolved) && QFileInfo::exists(path))
+			return std::nullopt;
+		backupLog.info("绝对路径修复: %s -> %s", qUtf8Printable(path), qUtf8Printable(resolved));
+		return resolved;
+	}
+	return resolveByFileName(path, backupDir);
+}
+
+} // namespace
+
+std::optional<QJsonValue> parseSceneCollection(const QByteArray &json)
+{
+	QJsonParseError error;
+	const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+	if (error.error == QJsonParseError::NoError)
+		return document.isObject() ? QJsonValue(document.object()) : QJsonValue();
+	backupLog.warning("解析场景JSON失败: %s", qUtf8Printable(error.errorString()));
+	return std::nullopt;
+}
+
+int rewriteScenePathsForBackup(QJsonValue &value, const QHash<QString, QString> &newPaths)
+{
+	return rewriteScenePaths(value, [&newPaths](const QString &path) { return newPaths.value(path, path); });
+}
+
+int rewriteScenePathsForRestore(QJsonValue &value, const QString &backupDir)
+{
+	return rewriteScenePaths(value,
+				 [&backupDir](const QString &path) { return resolveRestoredPath(path, backupDir); });
+}
+
+QString resolveRestoredPath(const QString &path, const QString &backupDir)
+{
+	if (path.isEmpty())
+		return path;
+	const std::optional<QString> resolved =
+		isAbsoluteOnAnySystem(path) ? resolveAbsolute(path, backupDir) : resolveRelative(path, backupDir);
+	if (!resolved)
+		backupLog.info("路径无法识别，保持原样: %s", qUtf8Printable(path));
+	return resolved.value_or(path);
+}
+
+} // namespace quelvar

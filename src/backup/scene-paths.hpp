@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonValue>
+
+#include <optional>
+
+// The media paths in a scene collection: a source's "local_file", "file" and "files", and a filter's "image_path".
+namespace quelvar {
+
+// Logs what the parser objects to. A document that is not an object gives a null value.
+std::optional<QJsonValue> parseSceneCollection(const QByteArray &json);
+
+// Both rewrite the paths at any depth, and return how many they changed.
+int rewriteScenePathsForBackup(QJsonValue &value, const QHash<QString, QString> &newPaths);
+int rewriteScenePathsForRestore(QJsonValue &value, const QString &backupDir);
+
+// Where a path that was stored in a backup, on any system, points now that the backup lies in that folder.
+QString resolveRestoredPath(const QString &path, const QString &backupDir);
+
+} // namespace quelvar
