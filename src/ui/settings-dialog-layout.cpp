@@ -172,7 +172,7 @@ QWidget *QuelvarSettingsDialog::makeBackupGroup()
 	profileCombo->setMinimumWidth(120);
 	sceneCombo = new QComboBox;
 	sceneCombo->setMinimumWidth(120);
-	backupDirEdit = new QLineEdit;
+	backupDirEdit = new QLineEdit(defaultBackupDir());
 	backupDirEdit->setReadOnly(true);
 	backupDirEdit->setPlaceholderText("默认: %APPDATA%/obs-studio/备份目录");
 	browseBackupDirButton = new QPushButton("浏览");

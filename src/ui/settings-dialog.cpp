@@ -27,6 +27,13 @@ QuelvarSettingsDialog::~QuelvarSettingsDialog()
 	workers.finish();
 }
 
+void QuelvarSettingsDialog::showEvent(QShowEvent *event)
+{
+	QDialog::showEvent(event);
+	refreshProfileAndSceneLists();
+	refreshBackupList();
+}
+
 void QuelvarSettingsDialog::connectControls()
 {
 	using Self = QuelvarSettingsDialog;
@@ -38,6 +45,11 @@ void QuelvarSettingsDialog::connectControls()
 	connect(qGuiApp, &QGuiApplication::screenAdded, this, &Self::refreshMonitorList);
 	connect(qGuiApp, &QGuiApplication::screenRemoved, this, &Self::refreshMonitorList);
 	connect(projectButton, &QPushButton::clicked, this, &Self::onFullscreenProjectClicked);
+
+	connect(browseBackupDirButton, &QPushButton::clicked, this, &Self::onBrowseBackupDir);
+	connect(deleteBackupButton, &QPushButton::clicked, this, &Self::onDeleteBackupClicked);
+	connect(backupButton, &QPushButton::clicked, this, &Self::onBackupClicked);
+	connect(restoreButton, &QPushButton::clicked, this, &Self::onRestoreClicked);
 }
 
 void QuelvarSettingsDialog::loadSettings()

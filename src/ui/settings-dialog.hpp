@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backup/backup-manager.hpp"
 #include "common/workers.hpp"
 #include "ui/output-choice.hpp"
 
@@ -30,6 +31,9 @@ public:
 	// What was chosen when the dialog was last accepted.
 	const OutputChoice &acceptedChoice() const { return acceptedOutput; }
 
+protected:
+	void showEvent(QShowEvent *event) override;
+
 private:
 	// settings-dialog.cpp
 	void connectControls();
@@ -51,6 +55,24 @@ private:
 	void refreshDeviceList();
 	bool hasCableDevice() const;
 	void selectSavedDevice(const QString &deviceId);
+
+	// settings-dialog-backup.cpp
+	static QString defaultBackupDir();
+	QString backupDirInUse() const;
+	void refreshProfileAndSceneLists();
+	void refreshBackupList();
+	void setBusy(bool isBusy);
+	// After true, or after empty text, a box was shown and the dialog may be gone.
+	bool warnIfBusy();
+	QString selectedBackupOrTell(const QString &whenNoneIsSelected);
+	void showOperationProgress(int percent, const QString &text);
+	OperationProgressCallback progressRelay();
+	void onBrowseBackupDir();
+	void onDeleteBackupClicked();
+	void onBackupClicked();
+	void onBackupFinished(bool ok);
+	void onRestoreClicked();
+	void onRestoreFinished(const RestoreResult &result);
 
 	// settings-dialog-projector.cpp
 	void refreshMonitorList();
@@ -84,7 +106,7 @@ private:
 	QComboBox *sceneCombo = nullptr;
 	QLineEdit *backupDirEdit = nullptr;
 	QPushButton *browseBackupDirButton = nullptr;
-	QListWidget *backupList = nullptr;
+	QListWidget *backupList = nullptr; // Each item's data is the backup's folder.
 	QPushButton *deleteBackupButton = nullptr;
 	QPushButton *backupButton = nullptr;
 	QPushButton *restoreButton = nullptr;
@@ -94,6 +116,7 @@ private:
 	QPushButton *assetLibraryButton = nullptr;
 	QProgressBar *progressBar = nullptr;
 	QLabel *statusLabel = nullptr;
+	bool busy = false; // The backup tab runs one operation at a time.
 
 	Workers workers{std::chrono::seconds(2)};
 };
