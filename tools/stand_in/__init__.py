@@ -1,6 +1,6 @@
 """A stand-in for the web services that Quelvar talks to. It listens on loopback only."""
 
-from . import catalogue, control, probes
+from . import catalogue, cloud, control, debug_configs, probes
 from .server import Service
 
 
@@ -9,7 +9,9 @@ def make_service(folder, port=0):
     service = Service(folder, port)
     for part in (
         catalogue,
+        cloud,
         control,
+        debug_configs,
         probes,
     ):
         part.register(service)

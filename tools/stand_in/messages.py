@@ -48,6 +48,7 @@ class Response:
     # Ways to misbehave.
     delay: float = 0  # Seconds before the status line.
     omit_length: bool = False
+    trickle: float = 0  # Seconds between one byte of the body and the next.
     cut_off_at: int | None = None  # The connection is closed after this many bytes of the body.
     stall_at: int | None = None  # The connection stays open, but silent, after this many.
 

@@ -119,7 +119,11 @@ class _Handler(BaseHTTPRequestHandler):
         self.end_headers()
 
         count = min(limit for limit in (length, response.cut_off_at, response.stall_at) if limit is not None)
-        if not is_file:
+        if response.trickle:
+            for byte in (response.body.read_bytes() if is_file else response.body)[:count]:
+                self.wfile.write(bytes([byte]))
+                self.server.service.stopping.wait(response.trickle)
+        elif not is_file:
             self.wfile.write(response.body[:count])
         elif count:
             with response.body.open("rb") as file:
