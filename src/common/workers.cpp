@@ -9,6 +9,8 @@ namespace {
 
 using Threads = QList<QPointer<QThread>>;
 
+thread_local const std::function<bool()> *stopCondition = nullptr;
+
 Threads &allThreads()
 {
 	static Threads threads;
@@ -100,7 +102,16 @@ void Workers::registerThread(QThread *thread)
 
 bool stopRequested()
 {
-	return QThread::currentThread()->isInterruptionRequested();
+	return stopCondition ? (*stopCondition)() : QThread::currentThread()->isInterruptionRequested();
+}
+
+StopCondition::StopCondition(std::function<bool()> condition)
+	: shouldStop(std::move(condition)), outer(std::exchange(stopCondition, &shouldStop))
+{}
+
+StopCondition::~StopCondition()
+{
+	stopCondition = outer;
 }
 
 void runDetached(std::function<void()> work)

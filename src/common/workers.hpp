@@ -60,8 +60,22 @@ private:
 };
 
 // Whether the calling worker should give up because its window, or OBS, is closing. Long loops ask between
-// steps; the HTTP and archive helpers do so by themselves. Always false on the GUI thread.
+// steps; the HTTP and archive helpers do so by themselves. On the GUI thread only a StopCondition makes it true.
 bool stopRequested();
+
+// For long work that stays on the GUI thread and lets events run, any of which may close OBS. While this lives,
+// the condition answers stopRequested() on the calling thread.
+class StopCondition {
+public:
+	explicit StopCondition(std::function<bool()> shouldStop);
+	StopCondition(const StopCondition &) = delete;
+	StopCondition &operator=(const StopCondition &) = delete;
+	~StopCondition();
+
+private:
+	std::function<bool()> shouldStop;
+	const std::function<bool()> *outer;
+};
 
 // Work that nobody waits for and that reports nothing.
 void runDetached(std::function<void()> work);
