@@ -60,8 +60,7 @@ void QuelvarSettingsDialog::setBusy(bool isBusy)
 	for (QPushButton *button : {backupButton, restoreButton, debugButton})
 		button->setEnabled(!busy);
 	progressBar->setVisible(busy);
-	if (!busy)
-		progressBar->setValue(0);
+	progressBar->setValue(0);
 }
 
 bool QuelvarSettingsDialog::warnIfBusy()

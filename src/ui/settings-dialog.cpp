@@ -50,6 +50,9 @@ void QuelvarSettingsDialog::connectControls()
 	connect(deleteBackupButton, &QPushButton::clicked, this, &Self::onDeleteBackupClicked);
 	connect(backupButton, &QPushButton::clicked, this, &Self::onBackupClicked);
 	connect(restoreButton, &QPushButton::clicked, this, &Self::onRestoreClicked);
+	connect(debugButton, &QPushButton::clicked, this, &Self::onDebugClicked);
+	connect(uploadButton, &QPushButton::clicked, this, &Self::onUploadBackupClicked);
+	connect(cloudRestoreButton, &QPushButton::clicked, this, &Self::onCloudRestoreClicked);
 }
 
 void QuelvarSettingsDialog::loadSettings()

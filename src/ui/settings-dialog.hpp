@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backup/backup-manager.hpp"
+#include "backup/cloud-client.hpp"
 #include "common/workers.hpp"
 #include "ui/output-choice.hpp"
 
@@ -74,6 +75,21 @@ private:
 	void onRestoreClicked();
 	void onRestoreFinished(const RestoreResult &result);
 
+	// settings-dialog-cloud.cpp. After false, or after nothing, the dialog may be gone.
+	bool obtainAccountCode();
+	void onUploadBackupClicked();
+	void onUploadFinished(bool ok, const QString &text);
+	void onCloudRestoreClicked();
+	std::optional<CloudBackup> chooseCloudBackup();
+
+	// settings-dialog-debug.cpp
+	void onDebugClicked();
+	void runDebug();
+	void onDebugFinished();
+	bool restorePackage(const QString &url, const QString &name);
+	// Lets events run, so that the text is painted. False when one of them has deleted the dialog.
+	bool showStatusNow(const QString &text);
+
 	// settings-dialog-projector.cpp
 	void refreshMonitorList();
 	void showMonitorShortName(int index);
@@ -116,7 +132,8 @@ private:
 	QPushButton *assetLibraryButton = nullptr;
 	QProgressBar *progressBar = nullptr;
 	QLabel *statusLabel = nullptr;
-	bool busy = false; // The backup tab runs one operation at a time.
+	QString accountCode; // Of the cloud service. A secret: never log, show or store it.
+	bool busy = false;   // The backup tab runs one operation at a time.
 
 	Workers workers{std::chrono::seconds(2)};
 };

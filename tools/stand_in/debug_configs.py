@@ -48,7 +48,7 @@ def make_package(name):
 
 
 def make_collection(name, width, height):
-    item = {"name": "背景", "visible": True, "bounds_type": 1, "align": 5, "bounds": {"x": width, "y": height}}
+    item = {"name": "背景", "visible": True, "align": 5, "scale": {"x": width / 2, "y": height / 2}}
     return {
         "name": name,
         "current_scene": "直播间",

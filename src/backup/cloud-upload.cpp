@@ -1,0 +1,107 @@
+#include "backup/cloud-upload.hpp"
+
+#include "backup/backup-format.hpp"
+#include "backup/mebibytes.hpp"
+#include "common/archive.hpp"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace quelvar {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The upload takes the bar from 10 to 85.
+HttpProgressCallback showUploadProgress(const OperationProgressCallback &progress)
+{
+	return [&progress, lastShown = 0](qint64 sent, qint64 total) mutable {
+		if (total < 1)
+			return;
+		const int percent = static_cast<int>(sent * 75 / total + 10);
+		if (std::exchange(lastShown, percent) == percent)
+			return;
+		progress(percent,
+			 QString("正在上传到云端 (%1%) - %2/%3 MB")
+				 .arg(QString::number(sent * 100 / total), mebibytesText(sent), mebibytesText(total)));
+	};
+}
+
+// Empty when it fails.
+QString zipBackupFolder(const QFileInfo &folder, const QTemporaryDir &into)
+{
+	if (!into.isValid())
+		return {};
+	const QString zip = into.filePath(folder.fileName() + ".zip");
+	return packZip(folder.filePath(), zip, 120s).ok() ? zip : QString();
+}
+
+// Nothing when the packing fails.
+std::optional<CloudReply> packAndUpload(const CloudClient &client, const QFileInfo &folder,
+					const OperationProgressCallback &progress)
+{
+	// On the backups' own disk, but not directly beside them, where the user may keep a ZIP of the same name.
+	const QTemporaryDir scratch(folder.dir().filePath(".temp_upload_XXXXXX"));
+	progress(10, "正在打包压缩...");
+	const QString zip = zipBackupFolder(folder, scratch);
+	if (zip.isEmpty())
+		return std::nullopt;
+
+	progress(10, "正在上传到云端 (0%)...");
+	return client.upload(zip, folder.fileName(), showUploadProgress(progress));
+}
+
+QString describeFailedRequest(const CloudReply &reply)
+{
+	const HttpResult &http = reply.http();
+	if (!reply.message().isEmpty())
+		return reply.message();
+	if (!http.body.isEmpty())
+		return QString("HTTP %1 - ").arg(http.statusCode) + QString::fromUtf8(http.body).left(200);
+	return http.error.isEmpty() ? QString("HTTP %1").arg(http.statusCode) : http.error;
+}
+
+QString describeFailedUpload(const CloudReply &reply)
+{
+	if (!reply.http().ok)
+		return "上传失败: " + describeFailedRequest(reply);
+	return reply.isReadable() ? reply.message("上传失败") : "解析上传结果失败";
+}
+
+UploadResult recordUpload(const CloudClient &client, const QFileInfo &folder, const CloudReply &upload)
+{
+	const BackupMetadata metadata = readBackupMetadata(folder.filePath() + '/' + backupEntry::metadata);
+	CloudBackup backup;
+	backup.fileName = folder.fileName() + ".zip";
+	backup.fileUrl = upload.data("url").toString();
+	backup.profileName = metadata.profileName;
+	backup.sceneName = metadata.sceneName;
+
+	// Through a variant, because a service may give the size as a string.
+	const CloudReply reply = client.record(backup, upload.data("size").toVariant().toLongLong());
+	if (reply.succeeded())
+		return {true, "云端备份上传成功"};
+	if (!reply.http().ok)
+		return {true, "上传成功，但备份记录保存失败（不影响使用）", reply.wasRefused()};
+	return {false, reply.message(), reply.wasRefused()};
+}
+
+} // namespace
+
+UploadResult uploadWorker(const CloudClient &client, const QString &folder, const OperationProgressCallback &progress)
+{
+	if (const QString error = client.settingsError(); !error.isEmpty())
+		return {false, "上传失败: " + error};
+
+	const std::optional<CloudReply> upload = packAndUpload(client, QFileInfo(folder), progress);
+	if (!upload)
+		return {false, "压缩打包失败"};
+	if (!upload->succeeded())
+		return {false, describeFailedUpload(*upload), upload->wasRefused()};
+
+	progress(90, "正在记录备份信息...");
+	return recordUpload(client, QFileInfo(folder), *upload);
+}
+
+} // namespace quelvar

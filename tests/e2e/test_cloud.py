@@ -1,0 +1,129 @@
+import re
+
+from journey import Journey
+from obs_sandbox import wait_until
+from stand_in import cloud
+
+PASSWORD_WINDOW = "一键调试 - 密码验证"
+
+
+class CloudJourney(Journey):
+    def setUp(self):
+        super().setUp()
+        self.obs.environment["TZ"] = "CST-8"
+        self.backups = self.obs.config / "备份目录"
+
+    def open_backup_tab(self):
+        self.start()
+        self.click(toolTip="音频输出设置")
+        self.select("更多功能")
+
+    def give(self, secret, window):
+        self.enter(secret, type="QLineEdit", window=window)
+        self.click(re.compile("OK|确定"), window=window)
+
+    def start_debug(self, password):
+        self.click("一键调试")
+        self.give(password, PASSWORD_WINDOW)
+
+    def backup_folders(self):
+        return sorted(each.name for each in self.backups.iterdir())
+
+
+class CloudBackup(CloudJourney):
+    def setUp(self):
+        super().setUp()
+        self.open_backup_tab()
+        self.click("本地备份")
+        self.answer("备份成功", "备份成功！")
+        (self.name,) = self.backup_folders()
+        self.select(re.compile(re.escape(self.name)), type="QListWidget")
+
+    def test_upload_list_restore_and_delete(self):
+        self.click("上传备份")
+        self.give("wrong-code", "云端备份")
+        self.answer("上传备份失败", "账号码无效")
+        self.click("上传备份")
+        self.enter(cloud.ACCOUNT_CODE, type="QLineEdit", window="云端备份")
+        self.screenshot("cloud-account-code")
+        self.give(cloud.ACCOUNT_CODE, "云端备份")
+        self.answer("上传备份", "云端备份上传成功")
+
+        self.click("云端恢复")
+        self.find(items=re.compile(rf"^{self.name}\.zip  \([\d.]+ KB\)  Demo/\S+  [-\d]{{10}} [:\d]{{8}}$"))
+        self.screenshot("cloud-chooser")
+        self.click("恢复")
+        self.answer("确认云端恢复", f"{self.name}.zip", "Yes")
+        self.answer("恢复成功", f"✓ 配置名称: {self.name}-", "No")
+        self.find(type="QComboBox", items=re.compile(r"^Demo-\d{8}-0$"))
+        self.assertEqual(len(self.backup_folders()), 2)
+
+        self.click("云端恢复")
+        self.click("删除", window="选择云端备份")
+        self.answer("确认删除", self.name, "Yes")
+        self.answer("提示", "所有云端备份已删除")
+        self.find(text="就绪")
+        self.assertEqual([*self.service.files.glob("cloud/*")], [])
+
+        self.click("确定")
+        self.quit()
+        secrets = re.compile(f"wrong-code|(?<![a-z]){cloud.ACCOUNT_CODE}|{self.service.signing_key}".encode())
+        files = (each for each in self.obs.home.rglob("*") if each.is_file())
+        self.assertEqual([each.name for each in files if secrets.search(each.read_bytes())], ["services.ini"])
+
+    def test_obs_closes_during_an_upload(self):
+        self.service.override("upload.php", delay=120)
+        self.click("上传备份")
+        self.give(cloud.ACCOUNT_CODE, "云端备份")
+        self.find(text=re.compile(r"正在上传到云端 \(100%\)"))
+        self.click("云端恢复")
+        self.answer("提示", "有操作正在进行中，请稍候")
+        self.screenshot("cloud-upload")
+
+        self.quit()
+        self.assertEqual(self.backup_folders(), [self.name])
+
+
+class OneClickDebug(CloudJourney):
+    def test_a_package_is_restored_and_obs_comes_back(self):
+        self.open_backup_tab()
+        self.click("一键调试")
+        self.click("确定", window=PASSWORD_WINDOW)
+        self.answer("提示", "请输入密码")
+        self.screenshot("debug-password")
+        self.give("demo", PASSWORD_WINDOW)
+        self.select(re.compile(r"^竖屏直播 \([\d.]+ KB\) - 2025-01-15 12:30:00$"))
+        self.screenshot("debug-chooser")
+        self.click("确定", window="选择配置文件")
+        self.find(type="QMessageBox")
+        self.screenshot("debug-restored")
+        text = self.answer("恢复成功", "配置恢复成功", "Yes")
+        self.assertEqual(text, "配置恢复成功！\n\n✓ 配置名称: 竖屏直播\n✓ 修复路径: 1 个\n\n是否立即重启 OBS Studio 以使配置生效？")
+
+        self.expect_exit()
+        self.attach()
+        self.call("switch_collection", name="竖屏直播")
+        wait_until(lambda: self.call("collection") == "竖屏直播" and self.scene_items() == ["背景"], "the collection")
+        wait_until(lambda: self.call("source", name="背景")["width"] == 2, "the picture to load")
+        self.screenshot("debug-collection")
+        self.assertEqual(self.backup_folders(), ["竖屏直播"])
+        wait_until(lambda: not [*self.obs.temp.glob("restart_obs*")], "the script to delete itself")
+
+    def test_obs_closes_during_the_download(self):
+        self.service.override("/debug/", trickle=0.2)
+        self.open_backup_tab()
+        self.start_debug("solo")
+        self.find(text=re.compile(r"^正在下载: 0\.0 MB / 0\.0 MB \(\d+%\)$"))
+        self.close_window("插件设置")
+
+        self.quit()
+        self.assertEqual(self.backup_folders(), [])
+        self.assertEqual([*self.obs.config.glob("basic/*/横屏直播*")], [])
+
+    def test_obs_closes_under_the_restart_question(self):
+        self.open_backup_tab()
+        self.start_debug("solo")
+        self.find(type="QMessageBox", window="恢复成功")
+
+        self.quit()
+        self.assertEqual([*self.obs.temp.glob("restart_obs*")], [])
