@@ -68,6 +68,7 @@ class ObsSandbox:
         self.process = None
         if not self.executable.exists():
             self._copy_program()
+            self._ignore_other_instances()
             self._write_configuration()
 
     def install(self, module):
@@ -118,6 +119,11 @@ class ObsSandbox:
         for folder in (self.executable.parent, self.plugins, self.root / "data/obs-plugins"):
             folder.mkdir(parents=True)
         shutil.copy(shutil.which("obs"), self.executable)
+
+    def _ignore_other_instances(self):
+        """OBS stops to ask when it finds another OBS in this list of sockets, so our copy is given no list to read.
+        The option --multi would not do: an OBS that the module restarts gets no options."""
+        self.executable.write_bytes(self.executable.read_bytes().replace(b"/proc/net/unix\0", b"/proc/net/none\0"))
 
     def _write_configuration(self):
         profile = self.config / "basic/profiles/Demo"

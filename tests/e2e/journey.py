@@ -52,7 +52,7 @@ class Journey(unittest.TestCase):
         port, self.pid = map(int, self.driver_file.read_text().split())
         self.driver_file.unlink()
         with socket.create_connection(("127.0.0.1", port), timeout=60) as connection:
-            self._driver = self.enterContext(connection.makefile("rw", encoding="utf-8"))
+            self._driver = connection.makefile("rw", encoding="utf-8")
 
     def quit(self):
         self.call("quit")
