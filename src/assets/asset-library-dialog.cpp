@@ -2,7 +2,10 @@
 
 #include "assets/import/asset-files.hpp"
 #include "assets/import/font-assets.hpp"
+#include "assets/library-settings-dialog.hpp"
+#include "assets/preview/video-player-widget.hpp"
 #include "assets/text/text-panel.hpp"
+#include "common/prompts.hpp"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -36,6 +39,8 @@ AssetLibraryDialog::AssetLibraryDialog(QWidget *parent) : QDialog(parent, Qt::Wi
 
 AssetLibraryDialog::~AssetLibraryDialog()
 {
+	for (VideoPlayerWidget *player : findChildren<VideoPlayerWidget *>())
+		player->stop();
 	workers.finish();
 }
 
@@ -58,6 +63,15 @@ void AssetLibraryDialog::setStatus(const QString &text, bool isError)
 QString AssetLibraryDialog::downloadDirFor(const QString &type) const
 {
 	return settings.downloadRoot() + "/" + folderNameOf(assetKindOf(type));
+}
+
+void AssetLibraryDialog::onMediaSourceSettingsClicked()
+{
+	auto *dialog = new LibrarySettingsDialog(settings, this);
+	if (!runModal(dialog))
+		return;
+	settings = dialog->settings();
+	saveMediaSourceSettings(settings);
 }
 
 void AssetLibraryDialog::populateAssets(const QList<AssetItem> &assets)
@@ -85,6 +99,7 @@ AssetCardWidget *AssetLibraryDialog::makeCard(AssetItem asset)
 
 	auto *card = new AssetCardWidget(asset, gridContainer);
 	connect(card, &AssetCardWidget::downloadClicked, this, &AssetLibraryDialog::onDownloadAsset);
+	connect(card, &AssetCardWidget::previewClicked, this, &AssetLibraryDialog::onPreviewAsset);
 	if (kind == AssetKind::Plugin)
 		card->setActionText(installedPlugins.isPluginInstalled(asset.pluginId) ? "卸载" : "安装");
 	else if (kind == AssetKind::Filter || (kind == AssetKind::Font && isFontInstalled(assetFileName(asset))))

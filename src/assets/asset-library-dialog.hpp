@@ -19,10 +19,13 @@ class QPushButton;
 
 namespace quelvar {
 
+class PlayerWindow;
 class PluginPackage;
+class PreviewWindow;
 class StreamingTextPanel;
 
 // The asset library's window. Its members are wiring, and lie in the folder of their topic.
+// It holds libobs objects through its child windows, so it must be deleted before OBS shuts down.
 class AssetLibraryDialog : public QDialog {
 	Q_OBJECT
 
@@ -34,7 +37,8 @@ public:
 	// The folder is not created.
 	QString downloadDirFor(const QString &type) const;
 
-	// Both may ask the user something, and the window may be gone when they return.
+	// These may ask the user something, and the window may be gone when they return.
+	void showPreview(const AssetItem &asset);
 	void downloadAndImport(const AssetItem &asset);
 	bool importToObs(const AssetItem &asset, const QString &filePath);
 
@@ -47,7 +51,9 @@ private slots:
 	void onPrevPage();
 	void onNextPage();
 	void onDownloadAsset(quelvar::AssetItem asset);
+	void onPreviewAsset(quelvar::AssetItem asset);
 	void onRefresh();
+	void onMediaSourceSettingsClicked();
 
 private:
 	static constexpr int pageSize = 12;
@@ -80,11 +86,22 @@ private:
 	bool isLocked(const QString &category) const;
 	bool validateFeaturePassword(const QString &feature);
 
+	// preview/previews.cpp
+	void showImagePreview(const AssetItem &asset);
+	void showFontPreview(const AssetItem &asset);
+	void openPreview(PreviewWindow *preview, const AssetItem &asset, const QString &url,
+			 std::function<void(const HttpResult &)> onLoaded);
+	void showVideoPreview(const AssetItem &asset);
+	void onPreviewVideoDownloaded(const HttpResult &result, const QString &filePath, const AssetItem &asset);
+	void openVideoPlayer(const AssetItem &asset, const QString &filePath);
+	void importFromPlayer(PlayerWindow &player, const AssetItem &asset);
+
 	// import/download.cpp
 	void startDownload(const QString &url, const QString &filePath, const QByteArray &referer,
 			   std::function<void(const HttpResult &)> done);
 	void onAssetDownloaded(const HttpResult &result, const AssetItem &asset, const QString &filePath);
 	void importAndReport(const AssetItem &asset, const QString &filePath);
+	bool importVideo(const QString &name, const QString &filePath);
 	bool importConfigPack(const QString &zipPath);
 	void reportDownload(const AssetItem &asset) const;
 

@@ -95,6 +95,7 @@ QLayout *AssetLibraryDialog::makeTopRow()
 
 	refreshButton = pushButton("刷新", this, &AssetLibraryDialog::onRefresh);
 	row->addWidget(refreshButton);
+	row->addWidget(pushButton("设置", this, &AssetLibraryDialog::onMediaSourceSettingsClicked));
 	return row;
 }
 

@@ -2,19 +2,20 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 
 // The small widgets that the library's windows are made of.
 namespace quelvar {
 
-// Its text is never taken for HTML, whoever wrote it.
-inline QLabel *plainLabel(const QString &text, const QString &styleSheet = {})
-{
-	auto *label = new QLabel;
-	label->setTextFormat(Qt::PlainText);
-	label->setText(text);
-	label->setStyleSheet(styleSheet);
-	return label;
-}
+// The text of these three is never taken for HTML, whoever wrote it.
+QLabel *plainLabel(const QString &text, const QString &styleSheet = {});
+QLabel *centredLabel(const QString &text, const QString &styleSheet = {});
+QLabel *wrappedLabel(const QString &text, const QString &styleSheet = {});
+
+// From 0 to the maximum.
+QSlider *horizontalSlider(int maximum, int value);
+// Follows the slider's value.
+QLabel *percentLabel(const QSlider *slider, int width, const QString &styleSheet);
 
 template <typename Receiver, typename Handler>
 QPushButton *pushButton(const QString &text, Receiver *receiver, Handler onClicked)
@@ -23,5 +24,8 @@ QPushButton *pushButton(const QString &text, Receiver *receiver, Handler onClick
 	QObject::connect(button, &QPushButton::clicked, receiver, std::move(onClicked));
 	return button;
 }
+
+// The buttons at the right end of a row.
+QLayout *buttonRow(std::initializer_list<QPushButton *> buttons);
 
 } // namespace quelvar

@@ -12,9 +12,13 @@ struct HostFacts {
 	std::string moduleSuffix;               // With its dot.
 	std::vector<std::string> textSourceIds; // The preferred one first.
 	std::string windowCaptureSourceId;
+	std::vector<std::string> captureSourceIds; // Screens, windows, games and cameras.
 };
 
 const HostFacts &hostFacts();
+
+// Whether the message of a widget's native event says that a screen's mode has changed.
+bool isDisplayChangeMessage(const void *message);
 
 // Gives a function's address by its name, or null.
 using SymbolLookup = std::function<void *(const char *name)>;

@@ -1,5 +1,7 @@
 #include "ui/settings-dialog.hpp"
 
+#include "assets/asset-library-dialog.hpp"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -40,6 +42,7 @@ void QuelvarSettingsDialog::connectControls()
 
 	connect(okButton, &QPushButton::clicked, this, &Self::onAccepted);
 	connect(cancelButton, &QPushButton::clicked, this, &Self::onRejected);
+	connect(assetLibraryButton, &QPushButton::clicked, this, &Self::onAssetLibraryClicked);
 
 	connect(monitorCombo, &QComboBox::currentIndexChanged, this, &Self::showMonitorShortName);
 	connect(qGuiApp, &QGuiApplication::screenAdded, this, &Self::refreshMonitorList);
@@ -96,6 +99,19 @@ void QuelvarSettingsDialog::onAccepted()
 void QuelvarSettingsDialog::onRejected()
 {
 	reject();
+}
+
+void QuelvarSettingsDialog::onAssetLibraryClicked()
+{
+	auto *library = findChild<AssetLibraryDialog *>();
+	if (!library) {
+		library = new AssetLibraryDialog(this);
+		library->setAttribute(Qt::WA_DeleteOnClose);
+	}
+	library->show();
+	library->raise();
+	library->activateWindow();
+	close();
 }
 
 } // namespace quelvar

@@ -41,6 +41,7 @@ private:
 	void loadSettings();
 	void onAccepted();
 	void onRejected();
+	void onAssetLibraryClicked();
 
 	// settings-dialog-layout.cpp
 	void setupUi();

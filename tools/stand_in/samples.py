@@ -23,13 +23,36 @@ class Sample:
     fields: dict = field(default_factory=dict)  # Further keys of its entry, such as pluginId.
 
 
-def picture(name, scene, **more):
-    return Sample("image", f"{name}.png", partial(artwork.picture, scene), 180_000, artwork.thumbnail(scene), **more)
+def drawn(type, name, maker, scene, size, downloads, **more):
+    return Sample(type, name, partial(maker, scene), size, artwork.thumbnail(scene), downloads=downloads, **more)
+
+
+def lut(name, gains, downloads):
+    graded = partial(artwork.picture, "lake", *artwork.THUMBNAIL_SIZE, gains)
+    preview = ".png", partial(artwork.picture, "lake", gains=gains)
+    return Sample("filter", f"{name}.cube", partial(artwork.cube, gains), 15_000, graded, preview, downloads)
 
 
 SAMPLES = [
-    *(picture(f"背景{number}", "dusk") for number in range(14)),
+    drawn("video", "落日山谷.mp4", artwork.video, "dusk", 310_000, 980, featured=True),
+    drawn("video", "霓虹公路.mp4", artwork.video, "neon", 720_000, 870, featured=True),
+    drawn("video", "金色光斑.mp4", artwork.video, "gold", 350_000, 760),
+    drawn("video", "开播倒计时.mp4", artwork.video, "stage", 480_000, 540),
+    drawn("video", "深海气泡.mp4", artwork.video, "ocean", 340_000, 330),
+    drawn("image", "星空夜色.png", artwork.picture, "night", 150_000, 910, featured=True),
+    drawn("image", "青山远黛.png", artwork.picture, "lake", 120_000, 720),
+    drawn("image", "樱花光影.png", artwork.picture, "sakura", 380_000, 650),
+    drawn("image", "大漠晨曦.png", artwork.picture, "desert", 120_000, 480),
+    drawn("image", "极光网格.png", artwork.picture, "aurora", 210_000, 420),
+    drawn("image", "雪岭初晴.png", artwork.picture, "snow", 110_000, 210),
+    drawn("image", "喜庆舞台.png", artwork.picture, "festive", 260_000, 150),
+    drawn("gift", "爱心雨.gif", artwork.gif, "hearts", 640_000, 820),
+    drawn("gift", "满天星.gif", artwork.gif, "stars", 590_000, 590),
+    drawn("gift", "紫色心愿.png", artwork.picture, "wishes", 240_000, 120),
+    lut("暖阳", (1.3, 1.0, 0.65), 460),
+    lut("冷调电影", (0.7, 0.95, 1.3), 390),
+    lut("粉嫩", (1.35, 0.85, 1.1), 280),
     Sample("font", "Pixel.ttf", partial(pixel_font, "Quelvar Pixel", "像素体"), 15_000),
     Sample("config", "晚间直播间.zip", packages.config_pack, 3_000, artwork.thumbnail("dusk")),
-    Sample("plugin", "示例插件.zip", packages.plugin_package, 2_400, artwork.thumbnail("dusk")),
+    Sample("plugin", "示例插件.zip", packages.plugin_package, 2_400, artwork.thumbnail("stage")),
 ]

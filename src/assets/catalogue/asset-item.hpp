@@ -31,6 +31,10 @@ struct AssetItem {
 	// The name that the user sees.
 	QString baseName() const;
 	AssetKind kind() const { return assetKindOf(type); }
+
+	// What the player plays, and whether that is a file other than the asset itself.
+	QString videoUrl() const { return previewUrl.isEmpty() ? url : previewUrl; }
+	bool hasTrailer() const { return videoUrl() != url; }
 };
 
 // The text of the tag on the asset's card.

@@ -33,6 +33,14 @@ QString assetFileName(const AssetItem &asset)
 	return fileNameFor(asset.name, asset.url);
 }
 
+QString previewFileName(const AssetItem &asset)
+{
+	const QFileInfo file(fileNameFor(asset.name, asset.videoUrl()));
+	if (!asset.hasTrailer())
+		return file.fileName();
+	return file.baseName() + previewMark + (file.suffix().isEmpty() ? "mp4" : file.suffix());
+}
+
 QString previewCacheDir()
 {
 	QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/OBSAssetPreview";

@@ -8,6 +8,9 @@ namespace quelvar {
 // One safe file name. A name without a suffix takes that of the URL.
 QString assetFileName(const AssetItem &asset);
 
+// The same for the video that previews the asset. A trailer is marked, so that it is never taken for the asset.
+QString previewFileName(const AssetItem &asset);
+
 // Where previewed videos are kept. It is created.
 QString previewCacheDir();
 

@@ -1,14 +1,28 @@
 #include "assets/asset-library-dialog.hpp"
 #include "assets/click-throttle.hpp"
+#include "assets/hotkey/hotkey-dialog.hpp"
 #include "assets/import/asset-files.hpp"
 #include "assets/import/config-pack.hpp"
 #include "assets/import/font-assets.hpp"
+#include "assets/import/lut-filter.hpp"
 #include "assets/import/media-import.hpp"
 
 #include <QDir>
 #include <QProgressBar>
 
 namespace quelvar {
+namespace {
+
+HttpResult downloadAsset(const QString &url, const QString &filePath, const QByteArray &referer,
+			 const HttpProgressCallback &progress)
+{
+	HttpResult result = httpDownloadWholeFile(url, filePath, referer, progress);
+	// Another download of it may have finished first, and Windows does not replace a file that is being played.
+	result.ok = result.ok || QFileInfo(filePath).isFile();
+	return result;
+}
+
+} // namespace
 
 void AssetLibraryDialog::onDownloadAsset(AssetItem asset)
 {
@@ -52,7 +66,7 @@ void AssetLibraryDialog::startDownload(const QString &url, const QString &filePa
 	showBusyProgress();
 	const HttpProgressCallback progress = oncePerPercent(
 		workers.relay([this](qint64 received, qint64 total) { onDownloadProgress(received, total); }));
-	workers.run([=] { return httpDownloadWholeFile(url, filePath, referer, progress); },
+	workers.run([=] { return downloadAsset(url, filePath, referer, progress); },
 		    [this, done = std::move(done)](const HttpResult &result) {
 			    progressBar->hide();
 			    done(result);
@@ -82,7 +96,7 @@ bool AssetLibraryDialog::importToObs(const AssetItem &asset, const QString &file
 {
 	switch (asset.kind()) {
 	case AssetKind::Video:
-		return addVideoToScene(asset.baseName(), filePath, settings.media) != nullptr;
+		return importVideo(asset.baseName(), filePath);
 	case AssetKind::Image:
 	case AssetKind::Gift:
 		return addImageToScene(asset.baseName(), filePath) != nullptr;
@@ -92,9 +106,20 @@ bool AssetLibraryDialog::importToObs(const AssetItem &asset, const QString &file
 		return importConfigPack(filePath);
 	case AssetKind::Plugin:
 		return installPlugin(filePath, asset);
+	case AssetKind::Filter:
+		return applyLutFilter(this, filePath, asset.baseName());
 	default:
 		return false;
 	}
+}
+
+bool AssetLibraryDialog::importVideo(const QString &name, const QString &filePath)
+{
+	obs_sceneitem_t *item = addVideoToScene(name, filePath, settings.media);
+	if (!item)
+		return false;
+	showItemHotkeyDialog(this, item);
+	return true;
 }
 
 bool AssetLibraryDialog::importConfigPack(const QString &zipPath)

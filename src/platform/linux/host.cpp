@@ -11,8 +11,15 @@ const HostFacts &hostFacts()
 		.moduleSuffix = ".so",
 		.textSourceIds = {"text_ft2_source_v2", "text_ft2_source"},
 		.windowCaptureSourceId = "xcomposite_input",
+		.captureSourceIds = {"xshm_input", "xcomposite_input", "v4l2_input"},
 	};
 	return facts;
+}
+
+// X11 tells the screen, not its windows.
+bool isDisplayChangeMessage(const void *)
+{
+	return false;
 }
 
 SymbolLookup openFrontendLibrary()

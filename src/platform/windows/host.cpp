@@ -11,8 +11,14 @@ const HostFacts &hostFacts()
 		.moduleSuffix = ".dll",
 		.textSourceIds = {"text_gdiplus_v2", "text_gdiplus"},
 		.windowCaptureSourceId = "window_capture",
+		.captureSourceIds = {"monitor_capture", "window_capture", "game_capture", "dshow_input"},
 	};
 	return facts;
+}
+
+bool isDisplayChangeMessage(const void *message)
+{
+	return static_cast<const MSG *>(message)->message == WM_DISPLAYCHANGE;
 }
 
 SymbolLookup openFrontendLibrary()

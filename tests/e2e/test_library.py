@@ -1,0 +1,193 @@
+"""The asset library: browsing, previews, imports, and closing OBS in the middle of them."""
+
+import re
+import subprocess
+
+from journey import Journey
+from obs_sandbox import wait_until
+from stand_in import catalogue
+
+LIBRARY = "素材库"
+HOTKEY_DIALOG = "显示/隐藏快捷键设置"
+
+
+class Library(Journey):
+    def setUp(self):
+        super().setUp()
+        self.start()
+        self.open_library()
+
+    def open_library(self):
+        self.click(toolTip="音频输出设置")
+        self.select("更多功能")
+        self.click("打开素材库")
+        self.wait_for_page()
+
+    def wait_for_page(self, text=r"共 \d+ 个素材"):
+        self.find(text=re.compile(text))
+
+    def card_names(self):
+        return [label["toolTip"] for label in self.widgets(window=LIBRARY, type="QLabel") if label["toolTip"]]
+
+    def click_until(self, target, **outcome):
+        """Cards ignore a click that follows another too closely."""
+
+        def has_worked():
+            self.call("click", id=target)
+            return any(self.widgets(**outcome) for _ in range(10))
+
+        wait_until(has_worked, outcome)
+
+    def preview(self, name, **outcome):
+        self.click_until(self.find(toolTip=name)["parent"], **outcome)
+
+    def download(self, name, **outcome):
+        self.click_until(self.find(type="QPushButton", parent=self.find(toolTip=name)["parent"])["id"], **outcome)
+
+    def unlock_filters(self):
+        self.click("滤镜", window=LIBRARY)
+        self.enter(catalogue.PASSWORD, window="滤镜访问验证", type="QLineEdit")
+        self.screenshot("library-password")
+        self.click(re.compile("OK|确定"), window="滤镜访问验证")
+        self.wait_for_page("共 3 个素材")
+
+    def play(self, name):
+        self.preview(name, text=re.compile("正在下载视频|^暂停$"))
+        self.find(window=name, text="00:06")
+
+    def colour_on_screen(self, widget):
+        """The mean red, green and blue of the middle of the widget."""
+        x, y, width, height = widget["geometry"]
+        crop = f"{width // 2}x{height // 2}+{x + width // 4}+{y + height // 4}"
+        command = ["import", "-window", "root", "-crop", crop, "+repage", "-scale", "1x1!", "-depth", "8", "rgb:-"]
+        return tuple(subprocess.run(command, capture_output=True, check=True).stdout)
+
+    def files_left(self):
+        folders = self.obs.downloads, self.obs.temp / "OBSAssetPreview"
+        return [file.name for folder in folders for file in folder.rglob("*") if file.is_file()]
+
+    def test_browsing(self):
+        self.wait_until_gone(window="插件设置")
+        self.wait_until_gone(text="加载中...")
+        self.screenshot("library-grid")
+        first_page = self.card_names()
+        self.assertEqual(first_page[:3], ["落日山谷", "星空夜色", "霓虹公路"])
+
+        self.click("下一页")
+        self.find(text="第 2 / 2 页")
+        self.assertTrue(set(self.card_names()).isdisjoint(first_page))
+
+        self.enter("光", placeholderText="搜索素材...")
+        self.wait_for_page("共 3 个素材")
+        self.assertEqual(self.card_names(), ["金色光斑", "樱花光影", "极光网格"])
+
+        self.open_library()
+        self.assertEqual(len(self.widgets(window=LIBRARY, parent=-1)), 1)
+
+        self.click("设置", window=LIBRARY)
+        self.enter(55, window="素材库设置", type="QSlider")
+        self.find(text="55%")
+        self.screenshot("library-settings")
+        self.click("确定", window="素材库设置")
+        wait_until(lambda: self.saved_settings().get("MediaSource_Volume") == "55", "the volume to be saved")
+
+    def test_previews_and_a_picture_import(self):
+        self.preview("星空夜色", window="星空夜色")
+        self.find(text="原始尺寸: 1280 x 720")
+        self.screenshot("library-picture")
+        self.click("应用", window="星空夜色")
+        self.find(text="星空夜色 已添加到OBS")
+        self.assertEqual(self.call("source", name="星空夜色")["width"], 1280)
+        self.click("关闭", window="星空夜色")
+
+        self.preview("爱心雨", window="爱心雨")
+        self.find(text="GIF 320 x 180")
+        self.screenshot("library-gif")
+        self.click("关闭", window="爱心雨")
+
+        self.click("字体", window=LIBRARY)
+        self.preview("Pixel", window="字体预览 - Pixel")
+        self.find(text=re.compile(r"^字体: .* \(Pixel\)"))
+        self.screenshot("library-font")
+
+    def test_a_video_is_played_imported_and_toggled_by_a_key(self):
+        name = "霓虹公路"
+        self.play(name)
+        display = self.find(type="OBSQTDisplay", window=name)
+        wait_until(lambda: max(colour := self.colour_on_screen(display)) - min(colour) > 40, "a frame of the video")
+        self.screenshot("library-player")
+
+        self.click("应用", window=name)
+        self.press_key_in(self.find(placeholderText="点击并按下按键..."), "F7")
+        self.find(window=HOTKEY_DIALOG, text="F7")
+        self.screenshot("library-hotkey")
+        self.click("确定", window=HOTKEY_DIALOG)
+        self.find(text=f"{name} 已添加到OBS")
+        self.click("关闭", window=name)
+        self.wait_until_gone(window=name)
+
+        self.assertEqual(self.files_left(), [f"{name}.mp4"])
+        self.restart()
+        for visible in False, True:
+            self.hold_key_until("F7", lambda: self.call("scene")["settings"]["items"][0]["visible"] == visible)
+
+    def press_key_in(self, widget, key):
+        x, y, width, height = widget["geometry"]
+        xdotool("mousemove", x + width // 2, y + height // 2, "click", 1, "key", key)
+
+    def hold_key_until(self, key, condition):
+        """OBS polls the keyboard, so it may miss a short press, or the short gap between two."""
+
+        def has_worked():
+            xdotool("keydown", key, "sleep", 0.3, "keyup", key, "sleep", 0.3)
+            return condition()
+
+        wait_until(has_worked, f"{key} to take effect")
+
+    def test_a_lut_is_applied_and_its_dialog_outlives_the_collection(self):
+        self.call("add_source", type="xshm_input", name="屏幕", settings={})
+        self.unlock_filters()
+        self.download("暖阳", text=re.compile("正在下载"))
+        self.find(window="选择要应用滤镜的源", items="屏幕")
+        self.screenshot("library-lut-source")
+        self.click(re.compile("OK|确定"), window="选择要应用滤镜的源")
+
+        strength = "LUT 滤镜强度 - Zelqora定制"
+        self.enter(2500, window=strength, type="QSlider")
+        self.find(window=strength, text="0.2500")
+        self.screenshot("library-lut-strength")
+        self.assertEqual(
+            self.call("source", name="屏幕")["filters"][0]["settings"],
+            {"image_path": str(self.obs.downloads / "滤镜/暖阳.cube"), "clut_amount": 0.25},
+        )
+
+        self.call("add_collection", name="另一个")
+        wait_until(lambda: self.call("collection") == "另一个", "the new collection")
+        self.enter(5000, window=strength, type="QSlider")
+        self.find(window=strength, text="0.5000")
+
+    def test_obs_closes_during_playback_thumbnails_and_a_download(self):
+        self.play("落日山谷")
+        self.service.override("/thumbnails/", stall_at=10)
+        self.service.override("/assets/", stall_at=1000)
+        self.click("刷新", window=LIBRARY)
+        self.find(text="加载中...")
+        self.download("星空夜色", text="正在下载：星空夜色 ...")
+        wait_until(lambda: len(self.files_left()) == 2, "the download to begin")
+        self.quit()
+        self.assertEqual(self.files_left(), ["落日山谷.mp4"])
+
+    def test_obs_closes_with_the_hotkey_dialog_open(self):
+        self.play("落日山谷")
+        self.click("应用", window="落日山谷")
+        self.find(window=HOTKEY_DIALOG)
+
+    def test_obs_closes_with_the_lut_chooser_open(self):
+        self.call("add_source", type="xshm_input", name="屏幕", settings={})
+        self.unlock_filters()
+        self.download("暖阳", text=re.compile("正在下载"))
+        self.find(window="选择要应用滤镜的源")
+
+
+def xdotool(*arguments):
+    subprocess.run(["xdotool", *map(str, arguments)], check=True)
