@@ -4,6 +4,7 @@
 #include "common/log.hpp"
 #include "common/workers.hpp"
 #include "plugin/frontend-events.hpp"
+#include "streamtext/source.hpp"
 
 namespace quelvar {
 namespace {
@@ -60,6 +61,7 @@ void goOnWithSourcesOnly(const char *reason)
 void startModule(const Host &host)
 {
 	shellLog.info("插件开始加载...");
+	startStreamingText();
 
 	if (!frontendReady() && !connectToFrontend(host))
 		return goOnWithSourcesOnly("无法初始化前端 API");
@@ -75,6 +77,7 @@ void startModule(const Host &host)
 void stopModule()
 {
 	stopAllWorkers(2s);
+	stopStreamingText();
 }
 
 } // namespace quelvar

@@ -7,7 +7,8 @@
 namespace quelvar::test {
 
 // What the source draws right now, at its own size, with the colour and the alpha that it writes.
-inline QImage renderSource(obs_source_t *source)
+// Drawing it several times is for measuring.
+inline QImage renderSource(obs_source_t *source, int times = 1)
 {
 	obs_enter_graphics();
 	const uint32_t width = obs_source_get_width(source);
@@ -21,7 +22,8 @@ inline QImage renderSource(obs_source_t *source)
 		gs_ortho(0.0F, static_cast<float>(width), 0.0F, static_cast<float>(height), -100.0F, 100.0F);
 		gs_blend_state_push();
 		gs_blend_function(GS_BLEND_ONE, GS_BLEND_ZERO);
-		obs_source_video_render(source);
+		for (int time = 0; time < times; ++time)
+			obs_source_video_render(source);
 		gs_blend_state_pop();
 		gs_texrender_end(target);
 

@@ -1,0 +1,184 @@
+#include "streamtext/slideshow.hpp"
+
+#include "common/log.hpp"
+#include "common/scene.hpp"
+
+#include <algorithm>
+#include <string_view>
+
+namespace quelvar {
+namespace {
+
+constexpr uint32_t smallestSide = 4;
+
+// By trans_type.
+constexpr std::array transitionIds = {"cut_transition", "cut_transition", "fade_transition", "swipe_transition",
+				      "slide_transition"};
+
+bool isTimed(SlideTransition kind)
+{
+	return kind != SlideTransition::None && kind != SlideTransition::Cut;
+}
+
+const char *streaming_text_direction_name(const SlideshowSettings &show)
+{
+	// By trans_dir.
+	constexpr std::array forOthers = {"left", "right", "up", "down"};
+	constexpr std::array forSlide = {"right", "left", "down", "up"};
+	return (show.trans_type == SlideTransition::Slide ? forSlide : forOthers)[show.trans_dir];
+}
+
+uint32_t obsAlignment(platform::TextAlign align)
+{
+	constexpr std::array<uint32_t, 3> alignments = {OBS_ALIGN_LEFT, OBS_ALIGN_CENTER, OBS_ALIGN_RIGHT};
+	return alignments[static_cast<size_t>(align)];
+}
+
+OBSDataAutoRelease childSettings(obs_data_t *parent, const std::string &slide)
+{
+	OBSDataAutoRelease settings = obs_data_create();
+	obs_data_apply(settings, parent);
+	obs_data_set_string(settings, textkey::text, slide.c_str());
+	obs_data_set_bool(settings, textkey::slideshow, false);
+	obs_data_set_bool(settings, textkey::loop, false);
+	obs_data_set_int(settings, textkey::transType, 0);
+	obs_data_set_int(settings, textkey::transSpeed, 0);
+	return settings;
+}
+
+void setUpChildren(StreamingTextSource &self, obs_data_t *settings)
+{
+	if (self.children.size() == self.slides.size()) {
+		// A mere update would leave a child with the values that the parent has put back to their defaults.
+		for (size_t index = 0; index < self.slides.size(); ++index)
+			obs_source_reset_settings(self.children[index], childSettings(settings, self.slides[index]));
+		return;
+	}
+
+	streaming_text_teardown_slideshow(self);
+	for (const std::string &slide : self.slides) {
+		if (auto child = createPrivateSource(streamingTextSourceId, {}, childSettings(settings, slide)))
+			self.children.push_back(std::move(child));
+		else
+			streamTextLog.warning("创建幻灯片子源失败");
+	}
+}
+
+void replaceTransition(StreamingTextSource &self, obs_source_t *transition)
+{
+	const OBSSource old = self.transition_source;
+	{
+		const std::lock_guard lock(self.slideshow_mutex);
+		self.transition_source = transition;
+	}
+	if (transition)
+		obs_source_add_active_child(self.source, transition);
+	if (old) {
+		obs_source_remove_active_child(self.source, old);
+		obs_transition_clear(old);
+	}
+}
+
+void setUpTransition(StreamingTextSource &self)
+{
+	const SlideshowSettings &show = self.settings.show;
+	const char *id = transitionIds[static_cast<size_t>(show.trans_type)];
+	if (!self.transition_source || std::string_view(obs_source_get_id(self.transition_source)) != id)
+		replaceTransition(self, createPrivateSource(id, {}, nullptr));
+	if (!self.transition_source)
+		return streamTextLog.error("创建过渡源失败: %s", id);
+
+	const OBSDataAutoRelease settings = obs_data_create();
+	obs_data_set_string(settings, "direction", streaming_text_direction_name(show));
+	if (show.trans_type == SlideTransition::Swipe)
+		obs_data_set_bool(settings, "swipe_in", true);
+	obs_source_update(self.transition_source, settings);
+	obs_transition_set_alignment(self.transition_source, obsAlignment(self.settings.style.align));
+	obs_transition_set_scale_type(self.transition_source, OBS_TRANSITION_SCALE_ASPECT);
+}
+
+// A child takes its new size some ticks after its update, so this runs in every tick.
+void fitToChildren(StreamingTextSource &self)
+{
+	uint32_t width = smallestSide;
+	uint32_t height = smallestSide;
+	for (obs_source_t *child : self.children) {
+		width = std::max(width, obs_source_get_width(child));
+		height = std::max(height, obs_source_get_height(child));
+	}
+	obs_transition_set_size(self.transition_source, width, height);
+	self.texture_width = width;
+	self.texture_height = height;
+}
+
+void streaming_text_switch_slide(StreamingTextSource &self, bool force)
+{
+	const SlideshowSettings &show = self.settings.show;
+	obs_source_t *child = self.children[self.slide_index];
+	if (force || !isTimed(show.trans_type))
+		return obs_transition_set(self.transition_source, child);
+
+	const auto milliseconds = static_cast<uint32_t>(std::max(1.0F, show.trans_speed * 1000));
+	obs_transition_start(self.transition_source, OBS_TRANSITION_MODE_AUTO, milliseconds, child);
+}
+
+} // namespace
+
+void setUpSlideshow(StreamingTextSource &self, obs_data_t *settings)
+{
+	self.slide_index = 0;
+	self.slide_timer = 0;
+	setUpChildren(self, settings);
+	if (self.children.empty())
+		return;
+
+	setUpTransition(self);
+	if (!self.transition_source)
+		return;
+	fitToChildren(self);
+	streaming_text_switch_slide(self, true);
+}
+
+void streaming_text_teardown_slideshow(StreamingTextSource &self)
+{
+	replaceTransition(self, nullptr);
+	self.children.clear();
+}
+
+void tickSlideshow(StreamingTextSource &self, float seconds)
+{
+	if (!self.transition_source)
+		return;
+	fitToChildren(self);
+
+	// The transition's own time comes on top, so that each slide stands still for the whole slide_time.
+	const SlideshowSettings &show = self.settings.show;
+	const float period = show.slide_time + (isTimed(show.trans_type) ? show.trans_speed : 0);
+	self.slide_timer += seconds;
+	if (self.slide_timer < period)
+		return;
+	self.slide_timer -= period;
+
+	const size_t next = (self.slide_index + 1) % self.children.size();
+	if (next == 0 && !show.loop)
+		return;
+	self.slide_index = next;
+	streaming_text_switch_slide(self, false);
+}
+
+OBSSource transitionOf(StreamingTextSource &self)
+{
+	const std::lock_guard lock(self.slideshow_mutex);
+	return self.transition_source;
+}
+
+void streaming_text_enum_active_sources(void *data, obs_source_enum_proc_t callback, void *param)
+{
+	// A reference of our own might turn out to be the last, and destroy the transition under the caller's locks.
+	auto &self = *static_cast<StreamingTextSource *>(data);
+	const std::lock_guard lock(self.slideshow_mutex);
+	if (self.transition_source)
+		callback(self.source, self.transition_source, param);
+}
+
+} // namespace quelvar

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "streamtext/record.hpp"
+
+namespace quelvar {
+
+// Paints the first slide into the source's texture. An empty text, or a canvas that cannot be had, leaves none.
+void streaming_text_raster_current(StreamingTextSource &self);
+
+// The same, but only once the settings have been at rest for a moment, unless nothing shows yet.
+void requestRaster(StreamingTextSource &self);
+void tickPendingRaster(StreamingTextSource &self, float seconds);
+
+// Also drops a raster that is still pending.
+void dropTexture(StreamingTextSource &self);
+
+} // namespace quelvar

@@ -1,0 +1,73 @@
+import re
+import subprocess
+
+from journey import Journey
+from obs_sandbox import wait_until
+
+TYPE = "streaming_text_gdiplus"
+FONT = {"face": "Noto Sans CJK SC", "size": 200, "flags": 1}
+
+
+class StreamingText(Journey):
+    def width_of(self, name):
+        return self.call("source", name=name)["width"]
+
+    def wait_for_width(self, name, width):
+        wait_until(lambda: self.width_of(name) == width, f"{name} to be {width} wide")
+
+    def colours_of(self, name):
+        """The opaque colours that the source draws right now."""
+        file = self.folder / "frame.png"
+        self.call("render", name=name, file=str(file))
+        pixels = subprocess.check_output(["convert", file, "-depth", "8", "rgba:-"])
+        return {pixels[at : at + 3].hex() for at in range(0, len(pixels), 4) if pixels[at + 3] == 255}
+
+    def test_a_text_is_styled_in_its_properties(self):
+        self.start()
+        self.wait_for_log("[流光字] streaming_text_gdiplus 源注册成功")
+        self.call("add_source", type=TYPE, name="标题", settings={"text": "欢迎来到直播间", "font": FONT})
+        self.wait_for_width("标题", 1400)
+        self.assertEqual(self.colours_of("标题"), {"ffffff"})
+
+        self.call("open_properties", name="标题")
+        self.find(text="流光字文本 · Zelqora 出品")
+        self.assertFalse(self.widgets(text="发光颜色"))
+        self.click("荧光发光")
+        self.find(text="发光颜色")
+        self.select("七彩流光")
+        self.find(text="流光方向")
+        self.wait_for_width("标题", 1400 + 2 * 31)
+        self.assertGreater(len(self.colours_of("标题")), 500)
+        self.screenshot("streaming-text-properties")
+
+        self.click(re.compile("OK|确定"))
+        self.wait_until_gone(text="流光方向")
+        self.screenshot("streaming-text")
+        self.restart()
+        self.assertEqual(self.call("source", name="标题")["settings"]["effect_type"], 1)
+        self.assertGreater(len(self.colours_of("标题")), 500)
+
+        # OBS closes with the window open.
+        self.call("open_properties", name="标题")
+        self.find(text="流光方向")
+
+    def test_a_slideshow_survives_a_change_of_collection_and_a_restart(self):
+        def expect_both_slides():
+            self.wait_for_width("轮播", 400)
+            wait_until(lambda: not self.colours_of("轮播"), "the blank slide")
+            wait_until(lambda: "ff0000" in self.colours_of("轮播"), "the red slide")
+
+        self.start()
+        first_collection = self.call("collection")
+        show = {"slideshow": True, "slide_time": 500, "trans_type": 4, "trans_speed": 200}
+        self.call("add_source", type=TYPE, name="轮播", settings={"text": "\u3000\n关注", "font": FONT, "color": 0xFF, **show})
+        expect_both_slides()
+
+        self.call("add_collection", name="另一个")
+        wait_until(lambda: self.call("collection") == "另一个" and not self.scene_items(), "the new collection")
+        self.call("switch_collection", name=first_collection)
+        wait_until(lambda: self.scene_items() == ["轮播"], "the first collection")
+        expect_both_slides()
+
+        self.restart()
+        expect_both_slides()

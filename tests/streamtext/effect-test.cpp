@@ -1,0 +1,253 @@
+#include "streamtext/effect-formulas.hpp"
+#include "streamtext/fixture.hpp"
+#include "support/places.hpp"
+
+#include <QDir>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace quelvar::test {
+namespace {
+
+// Colours as OBS stores them: orange and azure.
+const QJsonObject colors = {{"effect_color1", 0x2080F0}, {"effect_color2", 0xE0A010}};
+const QVector3D orange = QVector3D(0xF0, 0x80, 0x20) / 255;
+const QVector3D azure = QVector3D(0x10, 0xA0, 0xE0) / 255;
+
+// One decoration of each kind that the shader must recognise: coloured, black, and grey but translucent.
+const QJsonObject decorations = {{"glow", true},
+				 {"glow_color", 0x00FF00},
+				 {"glow_size", 16},
+				 {"outline", true},
+				 {"outline_color", 0},
+				 {"depth_3d_enabled", true},
+				 {"depth_3d_color", 0x808080},
+				 {"depth_3d", 8}};
+
+struct Case {
+	int effect;
+	std::vector<float> clocks;
+	QJsonObject settings = {};
+};
+
+struct Effects : TextSourceTest {
+	static OBSSourceAutoRelease makeEffect(int effect, const QJsonObject &settings)
+	{
+		const QJsonObject base = {{"text", "流光■字"}, {"font", fontOfSize(64)}, {"effect_type", effect}};
+		return makeText(merged(merged(base, colors), settings));
+	}
+
+	static QImage rasterOf(obs_source_t *source)
+	{
+		const StreamingTextSource &record = recordOf(source);
+		const auto layout = layOutText(*record.font, record.slides.front(), record.settings.style).value();
+		const auto pixels = paintText(*record.font, layout, record.settings.style);
+		return QImage(reinterpret_cast<const uchar *>(pixels.data()), layout.width, layout.height,
+			      QImage::Format_ARGB32)
+			.copy();
+	}
+
+	static EffectFormulas formulasFor(obs_source_t *source, const QJsonObject &settings, float clock)
+	{
+		const auto number = [&](const char *key, double otherwise) {
+			return static_cast<float>(settings[key].toDouble(otherwise));
+		};
+		return {rasterOf(source),
+			orange,
+			azure,
+			clock,
+			settings["flow_dir"].toInt(),
+			number("flow_angle", 0),
+			number("sweep_width", 25),
+			number("rainbow_glow_opacity", 100),
+			number("stay_time", 0) * 3};
+	}
+
+	static int wrongPixels(const QImage &frame, int effect, const EffectFormulas &formulas)
+	{
+		int wrong = 0;
+		for (int y = 0; y < frame.height(); ++y) {
+			for (int x = 0; x < frame.width(); ++x) {
+				const QColor c = frame.pixelColor(x, y);
+				const QVector4D wanted =
+					formulas.at(effect, (x + 0.5F) / frame.width(), (y + 0.5F) / frame.height());
+				wrong += (QVector4D(c.redF(), c.greenF(), c.blueF(), c.alphaF()) - wanted).length() >
+					 0.03F;
+			}
+		}
+		return wrong;
+	}
+
+	static int pixelsOf(const QImage &frame, QRgb color)
+	{
+		const QImage argb = frame.convertToFormat(QImage::Format_ARGB32);
+		const auto *pixels = reinterpret_cast<const QRgb *>(argb.constBits());
+		return static_cast<int>(std::count(pixels, pixels + argb.width() * argb.height(), color));
+	}
+};
+
+TEST_F(Effects, AgreeWithTheirFormulasInEveryPixel)
+{
+	std::vector<Case> cases = {
+		{0, {1}, {{"color", 0x2080F0}, {"gradient", true}, {"gradient_opacity", 40}}},
+		{3, {0.05F, 1.1F}},
+		{4, {0, 0.1F, 0.56F}},
+		{5, {0, 0.1F, 0.23F, 0.7F}},
+		{6, {0.5F}},
+		{7, {1.41F, 2.55F}, {{"color", 0xFF0000}}},
+		{8, {0.4F, 3}},
+		{9, {0.6F, 2, 3.4F, 4.7F}},
+		{9, {0.7F, 5, 10.7F}, {{"flow_dir", 2}, {"stay_time", 2}}},
+		{10, {2, 7, 10}, {{"flow_dir", 1}, {"stay_time", 1}}},
+		{11, {0.5F, 2.1F}},
+		{12, {2, 8, 12}, {{"stay_time", 1}}},
+		{13, {3, 8, 12}, {{"stay_time", 1}}},
+		{14, {3, 9, 13}, {{"stay_time", 1}}},
+		{15, {1, 3.5F}, {{"rainbow_glow_opacity", 50}}},
+	};
+	for (int direction = 0; direction < 5; ++direction) {
+		for (const int effect : {1, 2, 10})
+			cases.push_back({effect,
+					 {0.4F, 4},
+					 {{"flow_dir", direction}, {"flow_angle", 30}, {"sweep_width", 40}}});
+	}
+
+	for (const auto &[effect, clocks, settings] : cases) {
+		const OBSSourceAutoRelease source = makeEffect(effect, merged(decorations, settings));
+		for (const float clock : clocks) {
+			// A few pixels lie on a threshold, where the GPU's rounding decides.
+			EXPECT_LE(wrongPixels(frameAt(source, clock), effect, formulasFor(source, settings, clock)), 60)
+				<< "effect " << effect << " at " << clock << " with "
+				<< QJsonDocument(settings).toJson().constData();
+		}
+	}
+}
+
+TEST_F(Effects, ShakeJoltsTheTextALittleInTheFirstColor)
+{
+	const OBSSourceAutoRelease source = makeEffect(6, {});
+	const int atRest = pixelsOf(frameAt(source, 0.5), qRgb(0x10, 0xA0, 0xE0));
+	const QImage jolted = frameAt(source, 1.6);
+	EXPECT_GT(atRest, 4000);
+	EXPECT_GT(pixelsOf(jolted, qRgb(0xF0, 0x80, 0x20)), atRest * 3 / 4);
+	EXPECT_NE(jolted, frameAt(source, 1.65));
+}
+
+TEST_F(Effects, LeaveNoWhiteFringeOnBareText)
+{
+	for (const int effect : {4, 8, 13}) {
+		const QImage frame = frameAt(makeEffect(effect, {{"effect_color1", 0xFF}, {"effect_color2", 0x80}}), 5);
+		int softPixels = 0;
+		for (int y = 0; y < frame.height(); ++y) {
+			for (int x = 0; x < frame.width(); ++x) {
+				ASSERT_EQ(qGreen(frame.pixel(x, y)), 0) << "effect " << effect;
+				softPixels += qAlpha(frame.pixel(x, y)) % 255 != 0;
+			}
+		}
+		EXPECT_GT(softPixels, 100);
+	}
+}
+
+TEST_F(Effects, LeaveDecorationsTheirOwnColorsOnAir)
+{
+	const OBSSourceAutoRelease backdrop =
+		obs_source_create_private("color_source_v3", "", toData({{"color", qint64{0xFFFFFFFF}}}));
+	obs_scene_add(scene, backdrop);
+
+	// Each at a time when it shows the whole text in its place.
+	const double clocks[] = {0, 0, 0, 0, 0.561, 0.9, 0, 3.5, 0, 2, 6, 0, 7, 7, 9, 0};
+	for (int effect = 0; effect < 16; ++effect) {
+		const OBSSourceAutoRelease source = makeEffect(effect, {{"text", "■"},
+									{"glow", true},
+									{"glow_color", 0x00FF00},
+									{"glow_size", 20},
+									{"outline", true},
+									{"outline_size", 4},
+									{"outline_color", 0x0000FF},
+									{"stay_time", 1}});
+		obs_sceneitem_t *item = obs_scene_add(scene, source);
+		QImage frame;
+		onGraphicsThread([&] {
+			recordOf(source).anim_time = clocks[effect];
+			frame = renderSource(obs_scene_get_source(scene));
+		});
+		obs_sceneitem_remove(item);
+
+		// From the left up to the outline: green over white, never any darker.
+		const QImage raster = rasterOf(source);
+		const int y = raster.height() / 2;
+		int x = 0;
+		for (; raster.pixel(x, y) != qRgb(255, 0, 0); ++x) {
+			if (qRed(raster.pixel(x, y)) > 0)
+				continue;
+			EXPECT_GE(qGreen(frame.pixel(x, y)), 252) << "effect " << effect << " at " << x;
+			EXPECT_NEAR(qBlue(frame.pixel(x, y)), 255 - qAlpha(raster.pixel(x, y)), 3)
+				<< "effect " << effect;
+		}
+		EXPECT_EQ(frame.pixel(x + 1, y), qRgb(255, 0, 0)) << "effect " << effect;
+	}
+}
+
+// Makes docs/images/effects.png, among the screenshots.
+TEST_F(Effects, SitForTheirPortrait)
+{
+	const QJsonObject common = {{"text", "流光文字"},         {"font", fontOfSize(76)},
+				    {"color", 0x40E0FF},          {"gradient", true},
+				    {"gradient_color", 0x6040FF}, {"effect_color1", 0x9040FF},
+				    {"effect_color2", 0xFFD040}};
+	const QJsonObject glow = {{"glow", true}, {"glow_color", 0xFF4070}, {"glow_opacity", 45}};
+	const QJsonObject solid = {{"depth_3d_enabled", true}, {"depth_3d", 4},     {"depth_3d_color", 0x802850},
+				   {"outline", true},          {"outline_size", 1}, {"outline_color", 0x802850},
+				   {"tilt_angle", 10}};
+	const std::pair<double, QJsonObject> poses[] = {
+		{0, solid}, {0, {}},   {2.8, {}}, {0.1, glow},   {0, solid}, {0.3, {}},   {1.6, glow}, {2.75, {}},
+		{0.5, {}},  {0.7, {}}, {3.6, {}}, {1.25, solid}, {2.7, {}},  {3.6, glow}, {3.4, {}},   {1.5, glow},
+	};
+
+	const QSize cell(400, 170);
+	QImage sheet(cell * 4, QImage::Format_RGB32);
+	sheet.fill(QColor(0x16, 0x18, 0x20));
+	QPainter painter(&sheet);
+	painter.setFont(QFont("Noto Sans CJK SC", 14));
+	painter.setPen(QColor(0xB0, 0xB6, 0xC4));
+	for (int effect = 0; effect < 16; ++effect) {
+		const auto &[clock, style] = poses[effect];
+		QImage frame = frameAt(makeEffect(effect, merged(common, style)), clock);
+		ASSERT_FALSE(frame.isNull());
+		if (colorsInShader(static_cast<TextEffect>(effect)))
+			frame.reinterpretAsFormat(QImage::Format_RGBA8888_Premultiplied);
+
+		const QRect place(QPoint(effect % 4 * cell.width(), effect / 4 * cell.height()), cell);
+		painter.drawImage(place.center() - frame.rect().center() - QPoint(0, 18), frame);
+		painter.drawText(place.adjusted(0, 0, 0, -16), Qt::AlignHCenter | Qt::AlignBottom,
+				 textEffectNames[effect]);
+	}
+	QDir().mkpath(buildPath("screenshots"));
+	EXPECT_TRUE(sheet.save(buildPath("screenshots/effects.png")));
+}
+
+// What libobs does to the text for Direct3D, which no test can run.
+TEST(EffectFile, CompilesAsHlsl)
+{
+	QString text = contentsOf(sourcePath("src/streamtext/streaming-text.effect"));
+	text.truncate(text.indexOf("technique Draw"));
+	text.replace(QRegularExpression(R"(sampler_state (\w+) \{[^}]*\})"), "SamplerState \\1");
+	text.replace("texture2d", "Texture2D")
+		.replace(": TARGET", ": SV_Target")
+		.replace(": POSITION", ": SV_Position");
+	const TestFolder folder;
+	putFile(folder / "effect.hlsl", text.toUtf8());
+
+	for (const auto &[stage, entry] : {std::pair{"vert", "VSDefault"}, {"frag", "PSStreamingText"}}) {
+		QProcess compiler;
+		compiler.start("glslangValidator", {"-D", "-V", "-S", stage, "-e", entry, "-o", folder / "out.spv",
+						    folder / "effect.hlsl"});
+		ASSERT_TRUE(compiler.waitForFinished(-1));
+		EXPECT_EQ(compiler.exitCode(), 0);
+		EXPECT_EQ(QString(compiler.readAllStandardOutput().trimmed()), folder / "effect.hlsl");
+	}
+}
+
+} // namespace
+} // namespace quelvar::test

@@ -1,0 +1,111 @@
+#include "streamtext/fixture.hpp"
+
+using quelvar::test::spy;
+
+extern "C" {
+
+decltype(gs_texture_create) __real_gs_texture_create;
+decltype(gs_texture_set_image) __real_gs_texture_set_image;
+void *__real__Znwm(size_t size);
+
+gs_texture_t *__wrap_gs_texture_create(uint32_t width, uint32_t height, gs_color_format format, uint32_t levels,
+				       const uint8_t **data, uint32_t flags)
+{
+	++spy.texturesMade;
+	return spy.refuseTextures ? nullptr : __real_gs_texture_create(width, height, format, levels, data, flags);
+}
+
+void __wrap_gs_texture_set_image(gs_texture_t *texture, const uint8_t *data, uint32_t stride, bool invert)
+{
+	++spy.texturesRefilled;
+	__real_gs_texture_set_image(texture, data, stride, invert);
+}
+
+// operator new
+void *__wrap__Znwm(size_t size)
+{
+	if (spy.refuseLargeBlocks && size > 1 << 20)
+		throw std::bad_alloc();
+	return __real__Znwm(size);
+}
+}
+
+namespace quelvar::test {
+
+Spy spy;
+
+OBSDataAutoRelease toData(const QJsonObject &settings)
+{
+	return obs_data_create_from_json(QJsonDocument(settings).toJson());
+}
+
+QJsonObject merged(QJsonObject settings, const QJsonObject &changes)
+{
+	for (const QString &key : changes.keys())
+		settings[key] = changes[key];
+	return settings;
+}
+
+QJsonObject fontOfSize(int size)
+{
+	return {{"face", "Noto Sans CJK SC"}, {"size", size}, {"flags", OBS_FONT_BOLD}};
+}
+
+QSize sizeOf(obs_source_t *source)
+{
+	return {static_cast<int>(obs_source_get_width(source)), static_cast<int>(obs_source_get_height(source))};
+}
+
+StreamingTextSource &recordOf(obs_source_t *source)
+{
+	return *static_cast<StreamingTextSource *>(obs_obj_get_data(source));
+}
+
+void onGraphicsThread(std::function<void()> work)
+{
+	obs_queue_task(
+		OBS_TASK_GRAPHICS, [](void *task) { (*static_cast<std::function<void()> *>(task))(); }, &work, true);
+}
+
+void updateNow(obs_source_t *source, const QJsonObject &changes)
+{
+	const OBSDataAutoRelease settings = obs_source_get_settings(source);
+	obs_data_apply(settings, toData(changes));
+	streaming_text_update(&recordOf(source), settings);
+}
+
+void tick(obs_source_t *source, float seconds)
+{
+	streaming_text_video_tick(&recordOf(source), seconds);
+}
+
+QImage frameAt(obs_source_t *source, double clock)
+{
+	QImage frame;
+	onGraphicsThread([&] {
+		recordOf(source).anim_time = clock;
+		frame = renderSource(source);
+	});
+	return frame;
+}
+
+void TextSourceTest::SetUp()
+{
+	ObsTest::SetUp();
+	startStreamingText();
+}
+
+void TextSourceTest::TearDown()
+{
+	spy.refuseTextures = spy.refuseLargeBlocks = false;
+	stopStreamingText();
+	ObsTest::TearDown();
+}
+
+OBSSourceAutoRelease TextSourceTest::makeText(const QJsonObject &settings)
+{
+	return obs_source_create_private(streamingTextSourceId, "文本",
+					 toData(merged({{"font", fontOfSize(50)}}, settings)));
+}
+
+} // namespace quelvar::test
