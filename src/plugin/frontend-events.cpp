@@ -4,9 +4,14 @@
 #include "common/log.hpp"
 #include "common/settings-store.hpp"
 #include "ui/quelvar-widget.hpp"
+#include "ui/settings-dialog.hpp"
+
+#include <QTimer>
 
 namespace quelvar {
 namespace {
+
+constexpr std::chrono::milliseconds resumeDelay(500);
 
 // The main window owns it.
 QPointer<QuelvarWidget> widget;
@@ -28,7 +33,9 @@ void onFinishedLoading()
 	if (!settings)
 		return;
 
-	widget->ensureSettingsDialog();
+	QuelvarSettingsDialog *dialog = widget->ensureSettingsDialog();
+	if (settings.getBool("DesktopLyricEnabled"))
+		QTimer::singleShot(resumeDelay, dialog, &QuelvarSettingsDialog::resumeLyricDetection);
 	if (settings.getBool("AutoVirtualCam"))
 		startVirtualCamera();
 }

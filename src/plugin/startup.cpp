@@ -3,6 +3,7 @@
 #include "common/frontend.hpp"
 #include "common/log.hpp"
 #include "common/workers.hpp"
+#include "lyrics/capture-source.hpp"
 #include "plugin/frontend-events.hpp"
 #include "streamtext/source.hpp"
 
@@ -61,6 +62,7 @@ void goOnWithSourcesOnly(const char *reason)
 void startModule(const Host &host)
 {
 	shellLog.info("插件开始加载...");
+	registerPrintWindowCapture();
 	startStreamingText();
 
 	if (!frontendReady() && !connectToFrontend(host))

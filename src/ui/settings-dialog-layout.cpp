@@ -125,8 +125,7 @@ QWidget *QuelvarSettingsDialog::makeExtrasGroup()
 	lyricCheck = new QCheckBox("启用桌面歌词");
 	lyricStatusLabel = makeSmallLabel("未启用", idleColor);
 	addLyricButton = new QPushButton("添加桌面歌词");
-	addLyricButton->setEnabled(false);
-	addLyricButton->setToolTip("请先开启播放器的桌面歌词功能，再勾选上方启用桌面歌词");
+	allowAddingLyrics(false);
 	lyricTipLabel = makeSmallLabel();
 
 	// Editable only so that the closed box can show a shorter text than its list.

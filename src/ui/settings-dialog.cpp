@@ -1,6 +1,7 @@
 #include "ui/settings-dialog.hpp"
 
 #include "assets/asset-library-dialog.hpp"
+#include "lyrics/desktop-lyric-manager.hpp"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +19,7 @@ QuelvarSettingsDialog::QuelvarSettingsDialog(QWidget *parent) : QDialog(parent)
 	setMinimumSize(450, 400);
 
 	setupUi();
+	lyricManager = new DesktopLyricManagerQV(this);
 	connectControls();
 	refreshMonitorList();
 	refreshDeviceList();
@@ -26,6 +28,7 @@ QuelvarSettingsDialog::QuelvarSettingsDialog(QWidget *parent) : QDialog(parent)
 
 QuelvarSettingsDialog::~QuelvarSettingsDialog()
 {
+	lyricManager->stopDetection();
 	workers.finish();
 }
 
@@ -43,6 +46,11 @@ void QuelvarSettingsDialog::connectControls()
 	connect(okButton, &QPushButton::clicked, this, &Self::onAccepted);
 	connect(cancelButton, &QPushButton::clicked, this, &Self::onRejected);
 	connect(assetLibraryButton, &QPushButton::clicked, this, &Self::onAssetLibraryClicked);
+
+	connect(lyricCheck, &QCheckBox::toggled, this, &Self::onDesktopLyricToggled);
+	connect(addLyricButton, &QPushButton::clicked, this, &Self::onAddDesktopLyricClicked);
+	connect(lyricManager, &DesktopLyricManagerQV::detectionStatusChanged, this,
+		&Self::onLyricDetectionStatusChanged);
 
 	connect(monitorCombo, &QComboBox::currentIndexChanged, this, &Self::showMonitorShortName);
 	connect(qGuiApp, &QGuiApplication::screenAdded, this, &Self::refreshMonitorList);

@@ -18,6 +18,8 @@ class QTabWidget;
 
 namespace quelvar {
 
+class DesktopLyricManagerQV;
+
 // The module's settings window, and the way to all its other features. It is modeless, and is deleted when OBS
 // exits, which may happen inside any nested event loop. Each topic's members are in a source file of their own.
 class QuelvarSettingsDialog : public QDialog {
@@ -31,6 +33,9 @@ public:
 	void preselect(const OutputChoice &choice);
 	// What was chosen when the dialog was last accepted.
 	const OutputChoice &acceptedChoice() const { return acceptedOutput; }
+
+	// Ticks the lyrics switch, if the saved setting still asks for it.
+	void resumeLyricDetection();
 
 protected:
 	void showEvent(QShowEvent *event) override;
@@ -91,6 +96,14 @@ private:
 	// Lets events run, so that the text is painted. False when one of them has deleted the dialog.
 	bool showStatusNow(const QString &text);
 
+	// settings-dialog-lyrics.cpp
+	void onDesktopLyricToggled(bool checked);
+	void onLyricDetectionStatusChanged();
+	void onAddDesktopLyricClicked();
+	void showLyricStatus(const QString &text, const QString &color);
+	void allowAddingLyrics(bool allowed);
+	void showLyricTip(const QString &text, const QString &color);
+
 	// settings-dialog-projector.cpp
 	void refreshMonitorList();
 	void showMonitorShortName(int index);
@@ -114,6 +127,7 @@ private:
 	QLabel *lyricStatusLabel = nullptr;
 	QPushButton *addLyricButton = nullptr;
 	QLabel *lyricTipLabel = nullptr;
+	DesktopLyricManagerQV *lyricManager = nullptr;
 
 	QComboBox *monitorCombo = nullptr; // Each item's data is the monitor's short name.
 	QPushButton *projectButton = nullptr;

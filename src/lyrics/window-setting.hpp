@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace quelvar {
+
+// The three fields of a capture source's "window" setting. One that is empty is not tested.
+struct WindowSetting {
+	QString title = {};
+	QString className = {};
+	QString executable = {};
+
+	// For our own source, which knows no escapes.
+	QString toPlainString() const;
+	// For OBS's window capture, which splits at every colon.
+	QString toEscapedString() const;
+
+	bool operator==(const WindowSetting &) const = default;
+};
+
+// Reads the plain form.
+WindowSetting parseWindowString(const QString &text);
+
+} // namespace quelvar

@@ -1,0 +1,80 @@
+import re
+import shutil
+import subprocess
+
+from journey import BUILD, Journey
+from obs_sandbox import wait_until
+
+PLACEHOLDER = (1400, 120)
+
+
+class Lyrics(Journey):
+    def start_player(self, executable, window_class, title):
+        """See support/fake-player-main.cpp. It ends when its input is closed."""
+        program = shutil.copy(BUILD / "tests/support/fake-player", self.folder / executable)
+        pipes = {"stdin": subprocess.PIPE, "stdout": subprocess.PIPE, "encoding": "utf-8"}
+        player = self.enterContext(subprocess.Popen([program], **pipes))
+        print(window_class, title, "400 60 1", sep="\n", file=player.stdin, flush=True)
+        self.assertTrue(player.stdout.readline())
+        return player
+
+    def start_soda(self):
+        return self.start_player("SodaMusic.exe", "Chrome_WidgetWin_1", "桌面歌词")
+
+    def switch_on_and_add(self, player_name):
+        self.click(toolTip="音频输出设置")
+        self.click("启用桌面歌词")
+        self.find(text=f"已检测到：{player_name}")
+        self.click("添加桌面歌词")
+        wait_until(lambda: self.scene_items() == [f"{player_name}歌词"], "the source")
+
+    def wait_for_size(self, name, size):
+        def has_size():
+            source = self.call("source", name=name)
+            return (source["width"], source["height"]) == size
+
+        wait_until(has_size, f"a size of {size}")
+
+    def expect_lyrics(self, name, size):
+        """Opaque white text on a transparent ground."""
+        self.wait_for_size(name, size)
+        file = self.folder / "source.png"
+        self.call("render", name=name, file=str(file))
+        data = subprocess.check_output(["convert", file, "-depth", "8", "rgba:-"])
+        pixels = [data[at : at + 4] for at in range(0, len(data), 4)]
+        self.assertGreater(pixels.count(b"\xff\xff\xff\xff"), 100)
+        self.assertGreater(pixels.count(b"\0\0\0\0"), 0.9 * size[0] * size[1])
+
+    def test_lyrics_come_into_the_scene_and_follow_the_player(self):
+        name = "汽水音乐歌词"
+        player = self.start_soda()
+        self.start()
+        self.switch_on_and_add("汽水音乐")
+        self.expect_lyrics(name, (400, 60))
+        self.screenshot("lyrics-added")
+
+        print("900 100", file=player.stdin, flush=True)
+        self.expect_lyrics(name, (900, 100))
+
+        player.communicate()
+        self.wait_for_size(name, PLACEHOLDER)
+        self.find(text="已启用，未检测到歌词，请打开播放器桌面歌词")
+        self.screenshot("lyrics-placeholder")
+
+        self.start_soda()
+        self.expect_lyrics(name, (400, 60))
+
+        # OBS closes while it detects and captures, with the dialog open.
+        self.restart()
+        self.assertRegex(self.last_log, re.compile("歌词窗口检测已停止.*OBS 正在退出", re.DOTALL))
+        self.expect_lyrics(name, (400, 60))
+        self.wait_for_log("恢复桌面歌词检测状态: 启用")
+        self.click(toolTip="音频输出设置")
+        self.find(text="已检测到：汽水音乐")
+
+    def test_other_players_get_the_window_capture_of_obs(self):
+        self.start_player("WeSing.exe", "ATL:0053A2C0", "CLyricRenderWnd")
+        self.start()
+        self.switch_on_and_add("全民K歌")
+        # Without a graphics card it gets no picture, but it logs the instance name of the window that it found.
+        self.wait_for_log("class: instance")

@@ -1,0 +1,122 @@
+#include "lyrics/capture-source.hpp"
+
+#include "common/scene.hpp"
+#include "lyrics/window-setting.hpp"
+#include "platform/text-canvas.hpp"
+#include "support/fake-player.hpp"
+#include "support/obs-test.hpp"
+#include "support/render-source.hpp"
+
+namespace quelvar::test {
+namespace {
+
+constexpr QSize placeholder(1400, 120);
+
+struct CaptureSource : ObsTest {
+	// Other tests have windows on the same desktop.
+	const std::string className = "class" + std::to_string(QCoreApplication::applicationPid());
+	obs_source_t *source = nullptr; // The scene holds it.
+
+	void SetUp() override
+	{
+		ObsTest::SetUp();
+		ASSERT_TRUE(platform::startTextEngine());
+		registerPrintWindowCapture();
+		const OBSSourceAutoRelease created = createSource(printWindowCaptureId, "歌词", nullptr);
+		obs_scene_add(scene, created);
+		source = created;
+	}
+
+	void capture(const std::string &title, const std::string &executable = {})
+	{
+		const OBSDataAutoRelease settings = obs_data_create();
+		obs_data_set_string(settings, "window", (title + ":" + className + ":" + executable).c_str());
+		obs_data_set_bool(settings, "cursor", false);
+		obs_source_update(source, settings);
+	}
+
+	bool comesToShow(QSize size) const
+	{
+		return pollUntil([&] { return renderSource(source).size() == size; });
+	}
+};
+
+TEST(WindowSetting, SplitsAtTheFirstTwoColons)
+{
+	EXPECT_EQ(parseWindowString(""), WindowSetting{});
+	EXPECT_EQ(parseWindowString("a#3Ab"), (WindowSetting{"a#3Ab"}));
+	EXPECT_EQ(parseWindowString(":b"), (WindowSetting{"", "b"}));
+	EXPECT_EQ(parseWindowString("a::c:d"), (WindowSetting{"a", "", "c:d"}));
+}
+
+TEST_F(CaptureSource, ShowsThePlaceholderWithoutASetting)
+{
+	const TestWindow anyWindow({className, "any"});
+	ASSERT_TRUE(comesToShow(placeholder));
+
+	const QImage image = renderSource(source);
+	QRect text;
+	for (int y = 0; y < image.height(); ++y) {
+		for (int x = 0; x < image.width(); ++x) {
+			ASSERT_EQ(qAlpha(image.pixel(x, y)), 255);
+			if (image.pixel(x, y) == qRgb(153, 255, 170))
+				text |= QRect(x, y, 1, 1);
+		}
+	}
+	EXPECT_EQ(image.pixel(0, 0), qRgb(30, 30, 30));
+	EXPECT_GT(text.width(), 1300);
+	EXPECT_TRUE(image.rect().adjusted(10, 20, -10, -20).contains(text));
+}
+
+TEST_F(CaptureSource, TakesOnlyTheWindowThatTheSettingNames)
+{
+	const FakePlayer wanted("Player.exe", {className, "歌词", {301, 50}});
+	const FakePlayer longerTitle("Player.exe", {className, "歌词2", {302, 50}});
+	const FakePlayer otherClass("Player.exe", {className + "b", "歌词", {303, 50}});
+	const FakePlayer otherProgram("Other.exe", {className, "歌词", {304, 50}});
+
+	capture("歌词", "PLAYER.exe");
+	EXPECT_TRUE(comesToShow({301, 50}));
+	capture("");
+	EXPECT_TRUE(comesToShow({304, 50}));
+	capture("歌");
+	EXPECT_TRUE(comesToShow(placeholder));
+}
+
+// These cover the desktop, or close a window whose id the X server would at once give to another test's.
+using CaptureSourceAlone = CaptureSource;
+
+TEST_F(CaptureSourceAlone, BlendsByBrightnessAndSeesThroughWhatCoversTheWindow)
+{
+	TestWindow window({className, "lyrics", {401, 60}});
+	const TestWindow cover({.className = "cover", .title = "", .size = {1600, 1000}, .topmost = true});
+	capture("lyrics");
+	ASSERT_TRUE(comesToShow({401, 60}));
+
+	// 0x204080 at an alpha of 0x80, over nothing.
+	const QImage image = renderSource(source);
+	EXPECT_EQ(image.pixel(10, 10) & RGB_MASK, 0x102040U);
+	EXPECT_EQ(image.pixel(9, 9), 0U);
+
+	window.hide();
+	EXPECT_TRUE(comesToShow(placeholder));
+}
+
+TEST_F(CaptureSourceAlone, OutlivesPlayersThatResizeAndExitWhileItCaptures)
+{
+	capture("lyrics");
+	for (int round = 0; round < 5; ++round) {
+		FakePlayer player("Player.exe", {className, "lyrics", {800, 100}});
+		ASSERT_TRUE(comesToShow({800, 100}));
+		for (int step = 0; step < 100; ++step) {
+			player.resize({step % 2 ? 20 + step : 1500 - step, step % 3 ? 300 : 10});
+			renderSource(source);
+		}
+		player.resize({900, 100});
+		ASSERT_TRUE(comesToShow({900, 100}));
+	}
+	EXPECT_TRUE(comesToShow(placeholder));
+}
+
+} // namespace
+} // namespace quelvar::test
