@@ -1,5 +1,6 @@
 #include "assets/text/text-panel.hpp"
 
+#include "assets/library-test.hpp"
 #include "assets/text/item-row.hpp"
 #include "assets/text/text-switch.hpp"
 #include "common/module-folders.hpp"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace quelvar::test {
 namespace {
@@ -238,6 +240,32 @@ TEST_F(TextPanel, AFileThatCannotBeDeletedKeepsItsSources)
 	press("删除");
 	EXPECT_THAT(status, HasText("error: 无法删除动态流光字 \"甲\""));
 	EXPECT_THAT(itemNames(scene), ElementsAre("网页"));
+}
+
+using Tools = LibraryTest;
+
+TEST_F(Tools, ThePanelTakesThePlaceOfTheCatalogue)
+{
+	open();
+	auto *search = window->findChild<QLineEdit *>();
+	findButton(*window, "工具")->click();
+	const QPointer panel = window->findChild<StreamingTextPanel *>();
+	EXPECT_FALSE(search->isEnabled());
+	ASSERT_TRUE(waitUntil([this] { return cards().isEmpty(); }));
+
+	putFile(downloads + "/流光字/streaming_a.html", itemFile(R"("甲")"));
+	findButton(*window, "刷新")->click();
+	EXPECT_TRUE(waitUntil([&] { return labelTexts(*panel).contains("[动态流光字] 甲"); }));
+
+	findButton(*window, "热门")->click();
+	ASSERT_TRUE(waitForPage());
+	EXPECT_FALSE(panel->isVisible());
+	EXPECT_TRUE(search->isEnabled());
+	EXPECT_THAT(server.requests("special"), IsEmpty());
+
+	findButton(*window, "工具")->click();
+	EXPECT_TRUE(panel->isVisible());
+	EXPECT_EQ(window->findChildren<StreamingTextPanel *>().size(), 1);
 }
 
 } // namespace

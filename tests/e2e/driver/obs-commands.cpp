@@ -54,6 +54,15 @@ QJsonValue addSource(const QJsonObject &request)
 	return obs_scene_add(obs_scene_from_source(scene), source) != nullptr;
 }
 
+// Makes a new group in the current scene.
+QJsonValue moveIntoGroup(const QJsonObject &request)
+{
+	const OBSSourceAutoRelease sceneSource = obs_frontend_get_current_scene();
+	obs_scene_t *scene = obs_scene_from_source(sceneSource);
+	obs_sceneitem_t *item = obs_scene_find_source(scene, text(request, "name"));
+	return obs_scene_insert_group(scene, text(request, "group"), &item, 1) != nullptr;
+}
+
 QJsonValue addFilter(const QJsonObject &request)
 {
 	const OBSSourceAutoRelease filter =
@@ -112,6 +121,7 @@ Commands obsCommands()
 		{"scene", describeCurrentScene},
 		{"source", [](const QJsonObject &request) { return describe(sourceOf(request)); }},
 		{"add_source", addSource},
+		{"move_into_group", moveIntoGroup},
 		{"add_filter", addFilter},
 		{"update_source", updateSource},
 		{"remove_source", removeSource},
