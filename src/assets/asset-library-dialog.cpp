@@ -72,6 +72,8 @@ void AssetLibraryDialog::onMediaSourceSettingsClicked()
 		return;
 	settings = dialog->settings();
 	saveMediaSourceSettings(settings);
+	if (textPanel && textPanel->isVisible())
+		textPanel->refreshStreamingTextList(); // The download folder may be another now.
 }
 
 void AssetLibraryDialog::populateAssets(const QList<AssetItem> &assets)

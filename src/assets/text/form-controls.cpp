@@ -21,7 +21,7 @@ struct CellAdder {
 // QScrollArea asks for no more than about 24 lines of text, and lets itself be made narrower than its widget.
 class FormScrollArea : public QScrollArea {
 public:
-	QSize sizeHint() const override { return widget()->sizeHint() + QSize(barWidth(), 0); }
+	QSize sizeHint() const override { return widget()->sizeHint() + QSize(barWidth(), 2 * frameWidth()); }
 	QSize minimumSizeHint() const override
 	{
 		return {widget()->minimumSizeHint().width() + barWidth(), QScrollArea::minimumSizeHint().height()};

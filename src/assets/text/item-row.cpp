@@ -20,10 +20,9 @@ QLabel *makeTitle(const QString &text)
 
 QLabel *makeNote(const QString &text)
 {
-	QLabel *label = plainLabel(text);
+	QLabel *label = wrappedLabel(text);
 	label->setForegroundRole(QPalette::Mid);
 	// However long it is, it must not push the buttons out of the window.
-	label->setWordWrap(true);
 	label->setMinimumWidth(1);
 	return label;
 }

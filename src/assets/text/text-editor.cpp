@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
-#include <QSlider>
 
 #include <algorithm>
 
@@ -164,9 +163,7 @@ QWidget *StreamingTextEditor::makeStrokeRow(const StreamingTextConfig &item)
 
 QWidget *StreamingTextEditor::makeSpeedRow(const StreamingTextConfig &item)
 {
-	speedSlider = new QSlider(Qt::Horizontal);
-	speedSlider->setRange(0, 100);
-	speedSlider->setValue(qRound(std::clamp(item.speed * 10, 0.0, 100.0)));
+	speedSlider = horizontalSlider(100, qRound(std::clamp(item.speed * 10, 0.0, 100.0)));
 
 	auto *label = new QLabel;
 	label->setFixedWidth(45);
@@ -205,7 +202,7 @@ QLayout *StreamingTextEditor::makeButtonRow()
 {
 	QPushButton *save = pushButton("保存修改", this, &StreamingTextEditor::saveStreamingTextEditor);
 	save->setDefault(true);
-	return makeRow({Stretch{}, pushButton("取消", this, &QDialog::reject), save});
+	return buttonRow({pushButton("取消", this, &QDialog::reject), save});
 }
 
 void StreamingTextEditor::hideInSlideshow(const QWidgetList &widgets) const

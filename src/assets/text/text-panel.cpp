@@ -5,6 +5,7 @@
 #include "assets/text/text-editor.hpp"
 #include "assets/text/text-scenes.hpp"
 #include "assets/text/text-switch.hpp"
+#include "assets/widgets.hpp"
 #include "common/prompts.hpp"
 
 #include <QBoxLayout>
@@ -90,11 +91,8 @@ void StreamingTextPanel::refreshStreamingTextList()
 	for (const QString &path : listStreamingTextFiles(streamingTextDir()))
 		addRow(parseStreamingTextFile(path));
 
-	if (list->count() == 0) {
-		auto *note = new QLabel("暂无内容，点击上方【注册流光字源】按钮将源添加到当前场景", this);
-		note->setAlignment(Qt::AlignCenter);
-		list->addWidget(note);
-	}
+	if (list->count() == 0)
+		list->addWidget(centredLabel("暂无内容，点击上方【注册流光字源】按钮将源添加到当前场景"));
 }
 
 QString StreamingTextPanel::streamingTextDir() const
