@@ -73,9 +73,13 @@ class TextItems(Journey):
         wait_until(lambda: len(self.widgets(text="[文本幻灯片] (无文字)")) == 3, "rows with the defaults")
         self.screenshot("text-panel-odd-files")
         self.assert_nothing_clipped("素材库")
+        self.press("添加到场景", "<h1>")
+        self.find(text="已添加动态流光字到场景")
 
         self.press("修改", SLIDESHOW)
         self.find(title="文字样式")
+        self.select("淡出")
+        self.find(text="方向:", enabled=False)
         self.screenshot("text-editor-slideshow")
         self.assert_nothing_clipped("修改文本幻灯片")
         self.click(type="ColorButton")

@@ -115,6 +115,8 @@ QGroupBox *makeGroup(const QString &title, QLayout *layout)
 {
 	auto *group = new QGroupBox(title);
 	group->setLayout(layout);
+	// OBS's themes pad a group already; with the usual margins too, the form would not fit a 1080-line screen.
+	layout->setContentsMargins(9, 2, 9, 2);
 	return group;
 }
 
