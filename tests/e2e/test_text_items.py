@@ -82,6 +82,7 @@ class TextItems(Journey):
         self.find(text="方向:", enabled=False)
         self.screenshot("text-editor-slideshow")
         self.assert_nothing_clipped("修改文本幻灯片")
+        self.assertEqual(self.widgets(window="修改文本幻灯片", type="QScrollBar"), [])
         self.click(type="ColorButton")
         self.find(type="QColorDialog")
         self.quit()

@@ -21,6 +21,8 @@ struct CellAdder {
 // QScrollArea asks for no more than about 24 lines of text, and lets itself be made narrower than its widget.
 class FormScrollArea : public QScrollArea {
 public:
+	using QScrollArea::QScrollArea;
+
 	QSize sizeHint() const override { return widget()->sizeHint() + QSize(barWidth(), 2 * frameWidth()); }
 	QSize minimumSizeHint() const override
 	{
@@ -120,13 +122,13 @@ QGroupBox *makeGroup(const QString &title, QLayout *layout)
 	return group;
 }
 
-QWidget *makeScrollable(QLayout *form)
+QWidget *makeScrollable(QLayout *form, QWidget *parent)
 {
 	auto *content = new QWidget;
 	content->setLayout(form);
 	form->setContentsMargins(0, 0, 0, 0);
 
-	auto *area = new FormScrollArea;
+	auto *area = new FormScrollArea(parent);
 	area->setFrameShape(QFrame::NoFrame);
 	area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 	area->setWidgetResizable(true);

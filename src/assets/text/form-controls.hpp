@@ -49,7 +49,8 @@ QHBoxLayout *makeRow(std::initializer_list<Cell> cells);
 QWidget *makeRowWidget(int topMargin, std::initializer_list<Cell> cells);
 QGroupBox *makeGroup(const QString &title, QLayout *layout);
 
-// The form in a scroll area that asks for the room to show all of it.
-QWidget *makeScrollable(QLayout *form);
+// The form in a scroll area that asks for the room to show all of it. It is measured at once, so it needs
+// the parent whose style sheet it will have.
+QWidget *makeScrollable(QLayout *form, QWidget *parent);
 
 } // namespace quelvar

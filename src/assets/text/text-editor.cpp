@@ -30,7 +30,7 @@ StreamingTextEditor::StreamingTextEditor(const StreamingTextConfig &item, QWidge
 
 	auto *layout = new QVBoxLayout(this);
 	layout->setSpacing(14);
-	layout->addWidget(makeScrollable(form));
+	layout->addWidget(makeScrollable(form, this));
 	layout->addLayout(makeButtonRow());
 
 	// The whole form is taller than a laptop's screen, where the buttons must still be within reach.
