@@ -90,7 +90,7 @@ void AssetLibraryDialog::populateAssets(const QList<AssetItem> &assets)
 
 	for (int index = 0; index < gridCells.size(); ++index)
 		gridLayout->addWidget(gridCells[index], index / columnCount, index % columnCount);
-	gridLayout->setAlignment(Qt::AlignTop);
+	gridLayout->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 }
 
 AssetCardWidget *AssetLibraryDialog::makeCard(AssetItem asset)

@@ -1,15 +1,238 @@
 #include "assets/library-test.hpp"
+#include "common/module-folders.hpp"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
 
 namespace quelvar::test {
 namespace {
 
-using Browsing = LibraryTest;
+using testing::Contains;
+using testing::ElementsAre;
 
-TEST_F(Browsing, OpensOnTheFirstPageOfPopularAssets)
+class Browsing : public LibraryTest {
+protected:
+	void press(const QString &text)
+	{
+		findButton(*window, text)->click();
+		ASSERT_TRUE(waitForPage());
+	}
+
+	bool isEnabled(const QString &text) const { return findButton(*window, text)->isEnabled(); }
+	bool isChecked(const QString &text) const { return findButton(*window, text)->isChecked(); }
+	QLineEdit *searchField() const { return window->findChild<QLineEdit *>(); }
+	QJsonValue lastPageQuery(const char *key) const { return server.requests("?page=").last().value("query")[key]; }
+
+	// So that it is known which categories are protected.
+	void openWithFeatures(const QString &features)
+	{
+		serveFeatures(features);
+		open();
+		ASSERT_TRUE(waitUntil([this] { return findButton(*window, "配置")->isHidden(); }));
+	}
+
+	void serveFeatures(const QString &features) const
+	{
+		server.override("getFeatureSettings", {{"body", R"({"success": true, )" + features + "}"}});
+	}
+};
+
+TEST_F(Browsing, PagesThroughACategory)
 {
 	open();
-	EXPECT_EQ(cards().size(), 12);
 	EXPECT_EQ(server.requests("?page=").value(0)["target"], "/bucket-config.php?page=1&pageSize=12&category=hot");
+	EXPECT_EQ(cards().size(), 12);
+	EXPECT_FALSE(isEnabled("上一页"));
+	const QStringList firstPage = cardNames();
+
+	press("下一页");
+	EXPECT_THAT(labelTexts(*window), Contains("第 2 / 2 页"));
+	EXPECT_THAT(cardNames(), testing::Not(Contains(firstPage.first())));
+	EXPECT_TRUE(isEnabled("上一页"));
+	EXPECT_FALSE(isEnabled("下一页"));
+
+	press("视频");
+	EXPECT_EQ(lastPageQuery("page"), "1");
+	EXPECT_EQ(status(), "共 5 个素材");
+}
+
+TEST_F(Browsing, SendsOneSearchForQuickTypingAndIgnoresEnter)
+{
+	open();
+	press("图片");
+	searchField()->setText("a");
+	searchField()->setText(" a&b #%1 ");
+	QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+	QCoreApplication::sendEvent(searchField(), &enter);
+
+	ASSERT_TRUE(waitForStatus("共 0 个素材"));
+	EXPECT_EQ(server.requests("search=").size(), 1);
+	EXPECT_EQ(lastPageQuery("search"), "a&b #%1");
+	EXPECT_EQ(lastPageQuery("category"), "image");
+}
+
+TEST_F(Browsing, ShowsOnlyTheLatestOfTheSearchesMadeWhileLoading)
+{
+	open();
+	server.override("category=image", {{"delay", 4}});
+	server.override("search=", {{"delay", 0}});
+	findButton(*window, "图片")->click();
+	EXPECT_FALSE(isEnabled("刷新") || isEnabled("视频") || isEnabled("下一页"));
+
+	searchField()->setText("樱花");
+	runEventsFor(600ms);
+	searchField()->setText("星空");
+	ASSERT_TRUE(waitForPage());
+	EXPECT_THAT(cardNames(), ElementsAre("星空夜色.png"));
+	EXPECT_EQ(server.requests("search=").size(), 1);
+}
+
+TEST_F(Browsing, KeepsItsCardsWhenTheServerIsBroken)
+{
+	open();
+	const std::pair<QJsonObject, const char *> cases[] = {
+		{{{"status", 404}}, "加载失败：HTTP 404"},
+		{{{"cut_off_at", 20}}, "加载失败：WinHttpReadData 失败"},
+		{{{"body", "<html>"}}, "服务器返回错误"},
+		{{{"body", "[true]"}}, "服务器返回错误"},
+		{{{"body", R"({"success": "true"})"}}, "服务器返回错误"},
+		{{{"stall_at", 20}}, "加载失败：WinHttpReadData 失败"},
+	};
+	for (const auto &[answer, message] : cases) {
+		server.override(".php", answer);
+		press("刷新");
+		EXPECT_THAT(status(), HasText(message));
+		EXPECT_TRUE(statusIsError());
+		EXPECT_EQ(cards().size(), 12);
+		EXPECT_TRUE(isEnabled("下一页"));
+	}
+	EXPECT_TRUE(log.contains("warning: [素材库] 获取分类权限设置失败: HTTP 404"));
+	EXPECT_TRUE(log.contains("warning: [素材库] 分类权限设置返回错误"));
+
+	server.override(".php", {});
+	press("刷新");
+	EXPECT_FALSE(statusIsError());
+}
+
+TEST_F(Browsing, ShowsOddItemsAsPlainCards)
+{
+	serveItems(
+		{QJsonObject{{"id", 2}, {"name", "<b>粗.png"}, {"type", "<i>"}, {"thumbnailUrl", server.url("/none")}},
+		 QJsonObject{{"id", 1}, {"name", 5}, {"type", "图片"}, {"thumbnailUrl", server.serve("/bad", "?")}},
+		 "not an object"});
+	open();
+	ASSERT_TRUE(waitUntil([this] { return !labelTexts(*window).contains("加载中..."); }));
+
+	EXPECT_THAT(labelTexts(*cards()[0]), testing::UnorderedElementsAre("无预览", "<b>粗", "<i>"));
+	EXPECT_THAT(labelTexts(*cards()[1]), testing::UnorderedElementsAre("无预览", "图片"));
+	EXPECT_THAT(labelTexts(*cards()[2]), testing::UnorderedElementsAre("无预览", "文件"));
+	for (const QLabel *label : window->findChildren<QLabel *>()) {
+		EXPECT_EQ(label->textFormat(), Qt::PlainText);
+		EXPECT_FALSE(label->toolTip().contains("<b>"));
+	}
+}
+
+TEST_F(Browsing, FetchesFourThumbnailsAtATimeAndClosesMeanwhile)
+{
+	server.override("/thumbnails/", {{"body", "stalled"}, {"stall_at", 1}});
+	open();
+	ASSERT_TRUE(waitUntil([this] { return server.requests("/thumbnails/").size() >= 4; }));
+	press("下一页");
+	window->close();
+	ASSERT_TRUE(waitUntil([this] { return !window; }));
+
+	const QList<QJsonObject> requests = server.requests("/thumbnails/");
+	EXPECT_EQ(requests.size(), 4);
+	EXPECT_EQ(requests.first().value("headers")["referer"], server.url("/"));
+}
+
+TEST_F(Browsing, EntersAProtectedCategoryOnlyWithItsPassword)
+{
+	openWithFeatures(R"("featureConfig": {"enabled": false}, "featureFilter": {"requirePassword": true})");
+	const auto isRefused = [this](const QString &password, const QString &message) {
+		dialogs.expectInput("滤镜访问验证", password);
+		if (!message.isEmpty())
+			dialogs.expectBox("验证失败", message);
+		press("滤镜");
+		return isChecked("热门") && server.requests("category=filter").isEmpty();
+	};
+	EXPECT_TRUE(isRefused("", ""));
+	EXPECT_TRUE(isRefused("a&b #", "演示密码"));
+	EXPECT_EQ(server.requests("password=").last().value("query")["password"], "a&b #");
+	server.override("password=", {{"body", "<html>"}});
+	EXPECT_TRUE(isRefused("123456", "密码错误"));
+	server.override("password=", {{"status", 500}});
+	EXPECT_TRUE(isRefused("123456", "网络请求失败，请稍后重试。"));
+
+	server.override("password=", {});
+	EXPECT_FALSE(isRefused("123456", ""));
+	press("热门");
+	press("滤镜");
+	EXPECT_EQ(status(), "共 3 个素材");
+}
+
+TEST_F(Browsing, LeavesACategoryThatBecomesProtected)
+{
+	open();
+	press("配置");
+	serveFeatures(R"("featureConfig": {"requirePassword": true})");
+	press("刷新");
+	ASSERT_TRUE(waitUntil([this] { return isChecked("热门") && cards().size() == 12; }));
+	EXPECT_FALSE(findButton(*window, "滤镜")->isHidden());
+}
+
+TEST_F(Browsing, SurvivesBeingDeletedUnderItsDialogs)
+{
+	for (const auto &[button, title] : {std::pair("滤镜", "滤镜访问验证"), std::pair("设置", "素材库设置")}) {
+		openWithFeatures(R"("featureConfig": {"enabled": false}, "featureFilter": {"requirePassword": true})");
+		dialogs.expect(title, [this](QDialog &) { delete window; });
+		findButton(*window, button)->click();
+		EXPECT_FALSE(window);
+	}
+}
+
+using LibrarySettingsTest = LibraryTest;
+
+TEST_F(LibrarySettingsTest, StoresTheDefaultsOnTheFirstRunAndMendsValuesOutOfRange)
+{
+	config_set_string(config, "Quelvar", "MediaSource_Volume", "");
+	EXPECT_EQ(loadLibrarySettings().downloadBaseDir, "");
+	EXPECT_EQ(savedSetting("MediaSource_Volume"), "40");
+	EXPECT_EQ(savedSetting("MediaSource_StretchToScreen"), "true");
+
+	config_set_int(config, "Quelvar", "MediaSource_Volume", 250);
+	config_set_int(config, "Quelvar", "MediaSource_MonitoringType", 7);
+	EXPECT_EQ(loadLibrarySettings().media.volume, 40);
+	EXPECT_EQ(loadLibrarySettings().media.monitoringType, 0);
+}
+
+TEST_F(LibrarySettingsTest, TakeEffectOnlyWhenConfirmed)
+{
+	open();
+	const auto editAndPress = [this](const QString &button) {
+		dialogs.expect("素材库设置", [button](QDialog &dialog) {
+			findButton(dialog, "恢复默认")->click();
+			findButton(dialog, "循环播放")->click();
+			findButton(dialog, "拉伸至全屏")->click();
+			dialog.findChild<QSlider *>()->setValue(55);
+			dialog.findChild<QComboBox *>()->setCurrentText("监听并输出");
+			findButton(dialog, button)->click();
+		});
+		findButton(*window, "设置")->click();
+	};
+
+	editAndPress("取消");
+	EXPECT_EQ(window->downloadDirFor("流光字"), downloads + "/流光字");
+	EXPECT_EQ(savedSetting("MediaSource_Volume"), "40");
+
+	editAndPress("确定");
+	EXPECT_EQ(window->downloadDirFor("xyz"), defaultDownloadRoot() + "/其他");
+	const LibrarySettings stored = loadLibrarySettings();
+	EXPECT_EQ(stored.downloadBaseDir, "");
+	EXPECT_THAT(stored.media, testing::FieldsAre(true, 55, false, 2));
 }
 
 } // namespace

@@ -20,6 +20,7 @@ LibraryTest::LibraryTest()
 
 void LibraryTest::open()
 {
+	delete window;
 	window = new AssetLibraryDialog(mainWindow.get());
 	window->setAttribute(Qt::WA_DeleteOnClose);
 	window->show();
@@ -58,6 +59,15 @@ QStringList LibraryTest::cardNames() const
 	for (const AssetCardWidget *card : cards())
 		names.append(card->asset().name);
 	return names;
+}
+
+QDialog *LibraryTest::childWindow(const QString &title) const
+{
+	for (QDialog *child : window->findChildren<QDialog *>()) {
+		if (child->windowTitle() == title)
+			return child;
+	}
+	return nullptr;
 }
 
 QString LibraryTest::status() const

@@ -26,6 +26,9 @@ protected:
 	QList<AssetCardWidget *> cards() const;
 	QStringList cardNames() const;
 
+	// Null when the library has no such window.
+	QDialog *childWindow(const QString &title) const;
+
 	QString status() const;
 	bool statusIsError() const;
 	[[nodiscard]] bool waitForStatus(const QString &textContains) const;

@@ -55,12 +55,15 @@ class Library(Journey):
         self.preview(name, text=re.compile("正在下载视频|^暂停$"))
         self.find(window=name, text="00:06")
 
-    def colour_on_screen(self, widget):
-        """The mean red, green and blue of the middle of the widget."""
-        x, y, width, height = widget["geometry"]
+    def shows_a_frame(self, player):
+        """Whether the middle of the display is red rather than grey on the screen."""
+        if self.widgets(text="重播"):
+            self.click("重播")
+        x, y, width, height = self.find(type="OBSQTDisplay", window=player)["geometry"]
         crop = f"{width // 2}x{height // 2}+{x + width // 4}+{y + height // 4}"
-        command = ["import", "-window", "root", "-crop", crop, "+repage", "-scale", "1x1!", "-depth", "8", "rgb:-"]
-        return tuple(subprocess.run(command, capture_output=True, check=True).stdout)
+        command = ["convert", "x:root", "-crop", crop, "+repage", "-scale", "1x1!", "-depth", "8", "rgb:-"]
+        red, green, _ = subprocess.run(command, capture_output=True, check=True).stdout
+        return red > green + 40
 
     def files_left(self):
         folders = self.obs.downloads, self.obs.temp / "OBSAssetPreview"
@@ -113,8 +116,7 @@ class Library(Journey):
     def test_a_video_is_played_imported_and_toggled_by_a_key(self):
         name = "霓虹公路"
         self.play(name)
-        display = self.find(type="OBSQTDisplay", window=name)
-        wait_until(lambda: max(colour := self.colour_on_screen(display)) - min(colour) > 40, "a frame of the video")
+        wait_until(lambda: self.shows_a_frame(name), "a frame of the video")
         self.screenshot("library-player")
 
         self.click("应用", window=name)
@@ -144,7 +146,7 @@ class Library(Journey):
 
         wait_until(has_worked, f"{key} to take effect")
 
-    def test_a_lut_is_applied_and_its_dialog_outlives_the_collection(self):
+    def test_a_lut_is_applied_and_the_collection_changes_under_its_dialog(self):
         self.call("add_source", type="xshm_input", name="屏幕", settings={})
         self.unlock_filters()
         self.download("暖阳", text=re.compile("正在下载"))
@@ -163,8 +165,7 @@ class Library(Journey):
 
         self.call("add_collection", name="另一个")
         wait_until(lambda: self.call("collection") == "另一个", "the new collection")
-        self.enter(5000, window=strength, type="QSlider")
-        self.find(window=strength, text="0.5000")
+        self.assertRaisesRegex(RuntimeError, "No source", self.call, "source", name="屏幕")
 
     def test_obs_closes_during_playback_thumbnails_and_a_download(self):
         self.play("落日山谷")

@@ -20,7 +20,9 @@ def thumbnail(scene):
 
 def picture(scene, width=WIDTH, height=HEIGHT, gains=(1, 1, 1)):
     motif, top, bottom, ink = SCENES[scene]
-    shapes = f"scale {width / WIDTH},{height / HEIGHT} " + " ".join(motif(random.Random(scene), ink))
+    scale = height / HEIGHT  # A narrower picture loses the sides.
+    frame = f"translate {(width - WIDTH * scale) / 2},0 scale {scale},{scale}"
+    shapes = " ".join([frame, *motif(random.Random(scene), ink)])
     grade = "{} 0 0 0 {} 0 0 0 {}".format(*gains)
     command = ["convert", "-size", f"{width}x{height}", f"gradient:{top}-{bottom}", "-draw", shapes]
     return run([*command, "-color-matrix", grade, "-depth", "8", "png:-"])

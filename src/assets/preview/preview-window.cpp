@@ -50,6 +50,7 @@ void PreviewWindow::addContent(QWidget *widget, int stretch)
 {
 	contentLabel->hide();
 	column->insertWidget(column->indexOf(contentLabel), widget, stretch);
+	widget->show();
 }
 
 void PreviewWindow::addPicture(const QPixmap &picture, QSize area)
