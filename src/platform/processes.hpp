@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Other programs. All but the first of these exist only on Windows; elsewhere they find nothing and start nothing.
+namespace quelvar::platform {
+
+// The name is that of the program's file, without a folder, and must match exactly.
+bool isProcessRunning(const std::string &executableName);
+
+struct InstalledProgram {
+	std::string displayName;
+	std::filesystem::path folder; // Empty when the program names none.
+};
+
+// What is installed for all users.
+std::vector<InstalledProgram> installedPrograms();
+
+// Starts the program hidden, with nothing of this process's, and does not wait for it.
+bool startDetached(const std::filesystem::path &program, const std::filesystem::path &workingFolder);
+
+// Starts the program as an administrator, in its own folder. Blocks while the user is asked, and may run the
+// calling thread's window messages meanwhile.
+bool startElevated(const std::filesystem::path &program);
+
+struct Signature {
+	enum Verdict { Valid, Missing, Tampered, Untrusted, CannotBeChecked };
+
+	Verdict verdict = CannotBeChecked;
+	uint32_t code = 0; // The system's own reason.
+};
+
+// Checks the program's Authenticode signature. The system may go online for a certificate.
+Signature verifySignature(const std::filesystem::path &program);
+
+} // namespace quelvar::platform

@@ -1,0 +1,126 @@
+#include "platform/processes.hpp"
+
+#include "platform/windows/com.hpp"
+#include "platform/windows/handle.hpp"
+#include "platform/windows/wide.hpp"
+
+#include <shellapi.h>
+#include <softpub.h>
+#include <tlhelp32.h>
+#include <wintrust.h>
+
+#include <array>
+
+namespace quelvar::platform {
+namespace {
+
+// Empty when the value is missing, is not text, or is longer than any name or folder.
+std::wstring registryText(HKEY key, const wchar_t *subKey, const wchar_t *value)
+{
+	std::array<wchar_t, 1024> text{};
+	DWORD size = sizeof(text);
+	if (RegGetValueW(key, subKey, value, RRF_RT_REG_SZ, nullptr, text.data(), &size) != ERROR_SUCCESS)
+		return {};
+	return text.data();
+}
+
+Signature::Verdict verdictOf(LONG status)
+{
+	switch (status) {
+	case ERROR_SUCCESS:
+		return Signature::Valid;
+	case TRUST_E_NOSIGNATURE:
+	case TRUST_E_SUBJECT_FORM_UNKNOWN:
+		return Signature::Missing;
+	case TRUST_E_BAD_DIGEST:
+		return Signature::Tampered;
+	default:
+		return Signature::Untrusted;
+	}
+}
+
+} // namespace
+
+bool isProcessRunning(const std::string &executableName)
+{
+	HANDLE processes = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+	if (processes == INVALID_HANDLE_VALUE)
+		return false;
+	const Handle snapshot(processes);
+
+	const std::wstring wanted = toWide(executableName);
+	PROCESSENTRY32W process{};
+	process.dwSize = sizeof(process);
+	for (BOOL more = Process32FirstW(processes, &process); more; more = Process32NextW(processes, &process)) {
+		if (wanted == process.szExeFile)
+			return true;
+	}
+	return false;
+}
+
+std::vector<InstalledProgram> installedPrograms()
+{
+	HKEY uninstall = nullptr;
+	if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, LR"(SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall)", 0, KEY_READ,
+			  &uninstall) != ERROR_SUCCESS)
+		return {};
+	const Owned<HKEY__, RegCloseKey> key(uninstall);
+
+	std::vector<InstalledProgram> programs;
+	std::array<wchar_t, 256> name{}; // No key has a longer one.
+	for (DWORD index = 0;
+	     RegEnumKeyW(uninstall, index, name.data(), static_cast<DWORD>(name.size())) == ERROR_SUCCESS; ++index)
+		programs.push_back({fromWide(registryText(uninstall, name.data(), L"DisplayName")),
+				    registryText(uninstall, name.data(), L"InstallLocation")});
+	return programs;
+}
+
+bool startDetached(const std::filesystem::path &program, const std::filesystem::path &workingFolder)
+{
+	STARTUPINFOW startup{};
+	startup.cb = sizeof(startup);
+	startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
+	startup.wShowWindow = SW_HIDE;
+	startup.hStdInput = startup.hStdOutput = startup.hStdError = INVALID_HANDLE_VALUE;
+
+	PROCESS_INFORMATION process{};
+	if (!CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE,
+			    DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP | CREATE_NO_WINDOW, nullptr,
+			    workingFolder.c_str(), &startup, &process))
+		return false;
+	CloseHandle(process.hThread);
+	CloseHandle(process.hProcess);
+	return true;
+}
+
+bool startElevated(const std::filesystem::path &program)
+{
+	const ComScope com(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+	const HINSTANCE result = ShellExecuteW(nullptr, L"runas", program.c_str(), nullptr,
+					       program.parent_path().c_str(), SW_SHOWNORMAL);
+	return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+Signature verifySignature(const std::filesystem::path &program)
+{
+	WINTRUST_FILE_INFO file{};
+	file.cbStruct = sizeof(file);
+	file.pcwszFilePath = program.c_str();
+
+	WINTRUST_DATA request{};
+	request.cbStruct = sizeof(request);
+	request.dwUIChoice = WTD_UI_NONE;
+	request.fdwRevocationChecks = WTD_REVOKE_NONE;
+	request.dwUnionChoice = WTD_CHOICE_FILE;
+	request.pFile = &file;
+	request.dwStateAction = WTD_STATEACTION_VERIFY;
+
+	GUID authenticode = WINTRUST_ACTION_GENERIC_VERIFY_V2;
+	const auto noUser = static_cast<HWND>(INVALID_HANDLE_VALUE);
+	const LONG status = WinVerifyTrust(noUser, &authenticode, &request);
+	request.dwStateAction = WTD_STATEACTION_CLOSE;
+	WinVerifyTrust(noUser, &authenticode, &request);
+	return {verdictOf(status), static_cast<uint32_t>(status)};
+}
+
+} // namespace quelvar::platform
