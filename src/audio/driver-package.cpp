@@ -1,0 +1,90 @@
+#include "audio/driver-package.hpp"
+
+#include "common/archive.hpp"
+#include "common/files.hpp"
+#include "common/log.hpp"
+#include "common/services.hpp"
+
+#include <QDirIterator>
+
+namespace quelvar {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char *installerName = "VBCABLE_Setup_x64.exe";
+
+HttpResult fetchPackage(const DriverPaths &paths, const HttpProgressCallback &progress)
+{
+	const ServiceSettings services = readServiceSettings();
+	const QString url = serviceUrl(services.packageStore, "/工具/虚拟声卡.zip");
+	if (!isSafeSourceOfCode(url))
+		return {.body = {}, .error = url.isEmpty() ? "未配置下载地址" : "下载地址必须使用 https"};
+	QDir().mkpath(paths.toolsFolder);
+	return httpDownloadWholeFile(url, paths.packageFile, services.referer, progress);
+}
+
+QString refusalOf(const platform::Signature &signature)
+{
+	switch (signature.verdict) {
+	case platform::Signature::Missing:
+		return "安装程序没有数字签名";
+	case platform::Signature::Tampered:
+		return "安装程序在签名之后被修改过";
+	case platform::Signature::CannotBeChecked:
+		return "此系统无法验证安装程序的数字签名";
+	default:
+		return QString::asprintf("安装程序的数字签名不受信任 (0x%08X)", signature.code);
+	}
+}
+
+} // namespace
+
+DriverPaths::DriverPaths(const QString &downloadRoot)
+	: toolsFolder(downloadRoot + "/工具"), packageFile(toolsFolder + "/虚拟声卡.zip"),
+	  unpackFolder(toolsFolder + "/虚拟声卡"), installer(unpackFolder + "/" + installerName)
+{}
+
+DriverOutcome downloadDriverPackage(const DriverPaths &paths, const HttpProgressCallback &progress)
+{
+	shellLog.info("开始下载虚拟声卡驱动...");
+	const HttpResult reply = fetchPackage(paths, progress);
+	if (reply.ok) {
+		shellLog.info("虚拟声卡驱动下载成功");
+		return {};
+	}
+
+	shellLog.error("虚拟声卡驱动下载失败: status=%d", reply.statusCode);
+	const QString detail = reply.statusCode > 0
+				       ? QString("HTTP %1: %2").arg(QString::number(reply.statusCode), reply.error)
+				       : reply.error;
+	return {"下载失败", "虚拟声卡驱动下载失败：" + detail};
+}
+
+DriverOutcome unpackDriverPackage(const DriverPaths &paths, const InstallerHost &host)
+{
+	if (!unpackZip(paths.packageFile, paths.unpackFolder, 60s).ok()) {
+		// The next attempt would take half a package for a whole one.
+		QDir(paths.unpackFolder).removeRecursively();
+		return {"解压失败", "虚拟声卡压缩包解压失败，请手动解压：\n" + paths.packageFile};
+	}
+
+	QDirIterator hits(paths.unpackFolder, {installerName}, QDir::Files, QDirIterator::Subdirectories);
+	if (!hits.hasNext())
+		return {"安装失败",
+			"解压完成但未找到 VBCABLE_Setup_x64.exe，请手动安装。\n解压目录：" + paths.unpackFolder};
+	return checkInstaller(hits.next(), host);
+}
+
+DriverOutcome checkInstaller(const QString &installer, const InstallerHost &host)
+{
+	const platform::Signature signature = host.verifySignature(toPath(installer));
+	if (signature.verdict == platform::Signature::Valid)
+		return {.installer = installer};
+
+	const QString reason = refusalOf(signature);
+	shellLog.error("%s: %s", qUtf8Printable(reason), qUtf8Printable(installer));
+	return {"安装失败", QString("%1，已拒绝运行。删除此文件后可重新下载：\n%2").arg(reason, installer)};
+}
+
+} // namespace quelvar
