@@ -3,8 +3,11 @@
 #include "common/frontend.hpp"
 #include "common/log.hpp"
 #include "common/settings-store.hpp"
+#include "plugin/companion.hpp"
 #include "ui/quelvar-widget.hpp"
 #include "ui/settings-dialog.hpp"
+
+#include <QTimer>
 
 #include <QTimer>
 
@@ -34,16 +37,24 @@ void onFinishedLoading()
 		return;
 
 	QuelvarSettingsDialog *dialog = widget->ensureSettingsDialog();
+	if (settings.getBool("RememberState") && settings.getBool("WasActive"))
+		QTimer::singleShot(resumeDelay, widget.data(), &QuelvarWidget::startAudioOutput);
 	if (settings.getBool("DesktopLyricEnabled"))
 		QTimer::singleShot(resumeDelay, dialog, &QuelvarSettingsDialog::resumeLyricDetection);
 	if (settings.getBool("AutoVirtualCam"))
 		startVirtualCamera();
+	if (settings.getBool("AutoCompanion"))
+		launchCompanion();
 }
 
 void onExit()
 {
-	widget->destroyWindows();
 	shellLog.info("OBS 正在退出，保存当前状态并停止音频输出...");
+	SettingsStore().setBool("WasActive", widget->isRunning());
+	widget->stopAudioOutput();
+
+	// The module's windows and timers go now, while libobs and the front end are there for their destructors.
+	delete widget;
 }
 
 void onFrontendEvent(obs_frontend_event event, void *)

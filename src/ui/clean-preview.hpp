@@ -13,7 +13,6 @@ public:
 	CleanPreview();
 
 	void open();
-	void stopSearching() { searchTimer.stop(); }
 
 private:
 	void searchPreviewWindow();

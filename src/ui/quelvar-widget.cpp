@@ -1,6 +1,8 @@
 #include "ui/quelvar-widget.hpp"
 
+#include "audio/audio-output-engine.hpp"
 #include "common/log.hpp"
+#include "common/prompts.hpp"
 #include "ui/settings-dialog.hpp"
 
 #include <QBoxLayout>
@@ -49,7 +51,10 @@ QuelvarWidget::QuelvarWidget(QWidget *mainWindow)
 		addButtons(layout);
 }
 
-QuelvarWidget::~QuelvarWidget() = default;
+QuelvarWidget::~QuelvarWidget()
+{
+	delete settingsDialog;
+}
 
 void QuelvarWidget::addButtons(QVBoxLayout *dockLayout)
 {
@@ -58,6 +63,7 @@ void QuelvarWidget::addButtons(QVBoxLayout *dockLayout)
 	toggleButton->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 	toggleButton->setProperty("themeID", "streamButton");
 	toggleButton->installEventFilter(this);
+	connect(toggleButton, &QPushButton::clicked, this, &QuelvarWidget::onToggleButtonClicked);
 
 	auto *cleanPreviewButton = new QPushButton("纯净预览");
 	cleanPreviewButton->setToolTip("打开独立的预览窗口，方便第三方软件捕获（画面与画布一致）");
@@ -93,10 +99,39 @@ QuelvarSettingsDialog *QuelvarWidget::ensureSettingsDialog()
 	return settingsDialog;
 }
 
-void QuelvarWidget::destroyWindows()
+void QuelvarWidget::startAudioOutput()
 {
-	cleanPreview.stopSearching();
-	delete settingsDialog;
+	if (isRunning())
+		return;
+	if (choice.deviceId.isEmpty()) {
+		updateToggleButton();
+		return showWarning(mainWindow, "音频输出", "请先在设置中选择输出设备。");
+	}
+	engine = std::make_unique<AudioOutputEngine>(choice.mixTrack, choice.deviceId, choice.deviceName);
+	engine->start();
+	updateToggleButton();
+}
+
+void QuelvarWidget::stopAudioOutput()
+{
+	engine.reset();
+	updateToggleButton();
+}
+
+void QuelvarWidget::updateToggleButton()
+{
+	if (!toggleButton)
+		return;
+	toggleButton->setText(isRunning() ? "停止音频输出" : "启动音频输出");
+	toggleButton->setChecked(isRunning());
+}
+
+void QuelvarWidget::onToggleButtonClicked()
+{
+	if (isRunning())
+		stopAudioOutput();
+	else
+		startAudioOutput();
 }
 
 void QuelvarWidget::onSettingsButtonClicked()
@@ -117,8 +152,12 @@ void QuelvarWidget::onSettingsDialogFinished(int result)
 {
 	if (result != QDialog::Accepted)
 		return;
-	choice = settingsDialog->acceptedChoice();
+	const OutputChoice previous = std::exchange(choice, settingsDialog->acceptedChoice());
 	saveSettings();
+	if (isRunning() && (choice.deviceId != previous.deviceId || choice.mixTrack != previous.mixTrack)) {
+		stopAudioOutput();
+		startAudioOutput();
+	}
 }
 
 void QuelvarWidget::saveSettings() const

@@ -6,11 +6,14 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
 class QPushButton;
 class QVBoxLayout;
 
 namespace quelvar {
 
+class AudioOutputEngine;
 class QuelvarSettingsDialog;
 
 // The object behind the module's row of buttons in OBS's controls dock. OBS's main window owns it.
@@ -19,20 +22,24 @@ class QuelvarWidget : public QObject {
 
 public:
 	explicit QuelvarWidget(QWidget *mainWindow);
+	// Deletes the settings dialog too, and with it every window that was opened from there.
 	~QuelvarWidget() override;
+
+	bool isRunning() const { return engine != nullptr; }
+	// Without a chosen device it warns the user instead.
+	void startAudioOutput();
+	void stopAudioOutput();
 
 	// Made when it is first needed, and not shown.
 	QuelvarSettingsDialog *ensureSettingsDialog();
-
-	// For when OBS exits: deletes the settings dialog and every window that was opened from it, while libobs and
-	// the front end are still there for their destructors.
-	void destroyWindows();
 
 protected:
 	bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
 	void addButtons(QVBoxLayout *dockLayout);
+	void updateToggleButton();
+	void onToggleButtonClicked();
 	void onSettingsButtonClicked();
 	void onCleanPreviewButtonClicked();
 	void onSettingsDialogFinished(int result);
@@ -43,6 +50,7 @@ private:
 	QPointer<QPushButton> settingsButton;
 	QPointer<QuelvarSettingsDialog> settingsDialog;
 	OutputChoice choice;
+	std::unique_ptr<AudioOutputEngine> engine; // Present while the output runs.
 	CleanPreview cleanPreview;
 };
 

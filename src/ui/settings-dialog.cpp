@@ -12,7 +12,8 @@
 
 namespace quelvar {
 
-QuelvarSettingsDialog::QuelvarSettingsDialog(QWidget *parent) : QDialog(parent)
+QuelvarSettingsDialog::QuelvarSettingsDialog(QWidget *parent, InstallerHost installerHost)
+	: QDialog(parent), installerHost(std::move(installerHost))
 {
 	setWindowTitle("插件设置");
 	setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint);
@@ -46,6 +47,7 @@ void QuelvarSettingsDialog::connectControls()
 	connect(okButton, &QPushButton::clicked, this, &Self::onAccepted);
 	connect(cancelButton, &QPushButton::clicked, this, &Self::onRejected);
 	connect(assetLibraryButton, &QPushButton::clicked, this, &Self::onAssetLibraryClicked);
+	connect(downloadDriverButton, &QPushButton::clicked, this, &Self::onDownloadDriverClicked);
 
 	connect(lyricCheck, &QCheckBox::toggled, this, &Self::onDesktopLyricToggled);
 	connect(addLyricButton, &QPushButton::clicked, this, &Self::onAddDesktopLyricClicked);

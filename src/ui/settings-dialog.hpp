@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/driver-package.hpp"
 #include "backup/backup-manager.hpp"
 #include "backup/cloud-client.hpp"
 #include "common/workers.hpp"
@@ -26,7 +27,7 @@ class QuelvarSettingsDialog : public QDialog {
 	Q_OBJECT
 
 public:
-	explicit QuelvarSettingsDialog(QWidget *parent);
+	explicit QuelvarSettingsDialog(QWidget *parent, InstallerHost installerHost = {});
 	~QuelvarSettingsDialog() override;
 
 	// Shows the track, and the device if it is listed.
@@ -96,6 +97,15 @@ private:
 	// Lets events run, so that the text is painted. False when one of them has deleted the dialog.
 	bool showStatusNow(const QString &text);
 
+	// settings-dialog-driver.cpp
+	void onDownloadDriverClicked();
+	void showDriverDownloadProgress(qint64 received, qint64 total);
+	void onDriverDownloaded(const DriverOutcome &download, const DriverPaths &paths);
+	void installDriverPackage(const DriverOutcome &checked);
+	void pollDriverInstalled(int pollsLeft);
+	void failDriverInstall(const DriverOutcome &failure);
+	void resetDriverButton(const QString &text);
+
 	// settings-dialog-lyrics.cpp
 	void onDesktopLyricToggled(bool checked);
 	void onLyricDetectionStatusChanged();
@@ -122,6 +132,7 @@ private:
 	QCheckBox *autoCompanionCheck = nullptr;
 	QCheckBox *autoVirtualCamCheck = nullptr;
 	OutputChoice acceptedOutput;
+	InstallerHost installerHost;
 
 	QCheckBox *lyricCheck = nullptr;
 	QLabel *lyricStatusLabel = nullptr;

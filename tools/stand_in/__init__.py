@@ -1,6 +1,6 @@
 """A stand-in for the web services that Quelvar talks to. It listens on loopback only."""
 
-from . import catalogue, cloud, control, debug_configs, probes
+from . import catalogue, cloud, control, debug_configs, package_store, probes
 from .server import Service
 
 
@@ -12,6 +12,7 @@ def make_service(folder, port=0):
         cloud,
         control,
         debug_configs,
+        package_store,
         probes,
     ):
         part.register(service)

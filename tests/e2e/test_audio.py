@@ -1,0 +1,189 @@
+import array
+import cmath
+import math
+import re
+import statistics
+import subprocess
+import time
+
+from journey import Journey
+from obs_sandbox import wait_until
+
+RATE = 48000
+GEAR = "音频输出设置"
+
+
+def pactl(*arguments):
+    return subprocess.check_output(["pactl", *arguments], text=True)
+
+
+def remove_cable():
+    pactl("unload-module", "module-null-sink")
+
+
+def add_cable():
+    description = "sink_properties=device.description=CABLE_Input"
+    pactl("load-module", "module-null-sink", "sink_name=cable", f"rate={RATE}", description)
+
+
+def listen(frequencies):
+    """Records half a second from the cable, and gives each tone's amplitude."""
+    command = ["parec", "-d", "cable.monitor", "--format=float32le", f"--rate={RATE}", "--latency-msec=20"]
+    with subprocess.Popen([*command, "--channels=2"], stdout=subprocess.PIPE) as recorder:
+        left = array.array("f", recorder.stdout.read(RATE * 4))[::2]
+        recorder.kill()
+
+    # Whole cycles of every tone fit in each slice, and the median passes over the gaps of a busy machine.
+    slices = [left[start : start + 96] for start in range(0, len(left), 96)]
+    return {frequency: statistics.median(amplitude(each, frequency) for each in slices) for frequency in frequencies}
+
+
+def amplitude(samples, frequency):
+    step = -2j * math.pi * frequency / RATE
+    return 2 * abs(sum(sample * cmath.exp(step * index) for index, sample in enumerate(samples))) / len(samples)
+
+
+class Audio(Journey):
+    def start(self):
+        """On its first run OBS adds a source that records the cable, and would feed it back."""
+        is_first_run = not self.obs.log()
+        super().start()
+        if is_first_run:
+            self.call("update_source", name="桌面音频", muted=True)
+
+    def add_tone(self, name, frequency, level):
+        file = self.folder / f"{frequency}.wav"
+        tone = f"aevalsrc={level}*sin(2*PI*{frequency}*t):c=stereo:s={RATE}:d=20"
+        subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", tone, file], check=True)
+        self.call("add_source", type="ffmpeg_source", name=name, settings={"local_file": str(file), "looping": True})
+
+    def expect_tones(self, levels):
+        deadline = time.monotonic() + 60
+        while heard := listen(levels):
+            if all(abs(heard[tone] - level) < 0.005 for tone, level in levels.items()):
+                return
+            self.assertLess(time.monotonic(), deadline, f"heard {heard} instead of {levels}")
+
+    def expect_streams(self, count):
+        wait_until(lambda: pactl("list", "sink-inputs").count('"Quelvar"') == count, f"{count} streams")
+
+    def test_the_chosen_track_plays_on_the_chosen_device(self):
+        self.start()
+        self.add_tone("voice", 1000, 0.4)
+        self.add_tone("music", 2000, 0.3)
+        self.call("update_source", name="music", mixers=0b111101)
+        self.click(toolTip=GEAR)
+        self.select("轨道 2")
+        self.select(re.compile("CABLE"))
+        self.screenshot("settings-audio-tab")
+        self.click("确定")
+        self.click("启动音频输出")
+        self.expect_tones({1000: 0.4, 2000: 0})
+        self.assertEqual(self.saved_settings()["DeviceId"], "cable.monitor")
+
+        self.call("update_source", name="voice", volume=0.5)
+        self.expect_tones({1000: 0.2})
+        self.add_tone("effect", 3000, 0.25)
+        self.expect_tones({1000: 0.2, 2000: 0, 3000: 0.25})
+        self.call("update_source", name="voice", muted=True)
+        self.expect_tones({1000: 0, 3000: 0.25})
+        self.call("update_source", name="voice", muted=False)
+        self.call("update_source", name="effect", mixers=0b000001)
+        self.expect_tones({1000: 0.2, 3000: 0})
+
+        self.click("停止音频输出")
+        self.expect_streams(0)
+
+    def test_the_sound_returns_with_the_device(self):
+        self.preset_settings(DeviceId="cable.monitor")
+        self.start()
+        self.add_tone("voice", 1000, 0.4)
+        self.click("启动音频输出")
+        self.expect_tones({1000: 0.4})
+
+        remove_cable()
+        try:
+            self.wait_for_log("无法获取设备")
+        finally:
+            add_cable()
+        self.expect_tones({1000: 0.4})
+
+    def test_the_output_outlasts_a_change_of_collection_and_resumes_after_a_restart(self):
+        self.start()
+        self.add_tone("voice", 1000, 0.4)
+        self.click(toolTip=GEAR)
+        self.click(re.compile("记忆启动状态"))
+        self.click("确定")
+        self.click("启动音频输出")
+        self.expect_tones({1000: 0.4})
+
+        first = self.call("collection")
+        self.call("add_collection", name="second")
+        wait_until(lambda: self.call("collection") == "second", "the new collection")
+        self.expect_tones({1000: 0})
+        self.add_tone("music", 2000, 0.3)
+        for name, levels in [(first, {1000: 0.4, 2000: 0}), ("second", {1000: 0, 2000: 0.3})] * 3:
+            self.call("switch_collection", name=name)
+            self.expect_tones(levels)
+
+        self.restart()
+        self.find(text="停止音频输出", checked=True)
+        self.expect_tones({2000: 0.3})
+        self.click("停止音频输出")
+        self.find(text="启动音频输出", checked=False)
+        self.quit()
+        self.assertEqual(self.saved_settings()["WasActive"], "false")
+
+
+class Windows(Journey):
+    def test_the_dock_row_and_both_projectors(self):
+        self.start()
+        self.call("add_source", type="color_source_v3", name="colour", settings={"color": 0xFFB07030})
+        height = self.find(text="启动音频输出")["geometry"][3]
+        self.assertEqual(self.find(toolTip=GEAR)["geometry"][2:], [height, height])
+        self.screenshot("dock-row")
+
+        # 95 % of the screen's height, trimmed to the canvas's shape.
+        self.click("纯净预览")
+        wait_until(lambda: self.projector_sizes() == [[1600, 900]], "the clean preview")
+        self.screenshot("clean-preview")
+        self.call("close", id=self.find(type="OBSProjector")["id"])
+        self.wait_until_gone(type="OBSProjector")
+
+        self.click(toolTip=GEAR)
+        self.select("更多功能")
+        self.screenshot("settings-more-tab")
+        self.select("音频输出设置")
+        monitor = self.find(toolTip="选择要全屏投影的显示器")
+        self.assertRegex(monitor["items"][0], rf"^{re.escape(monitor['currentText'])}: 1600x1000 @ .+Hz$")
+        self.click("全屏投影至设备")
+        self.find(text=f"已投影至 {monitor['currentText']}", styleSheet=re.compile("#34C759"))
+        wait_until(lambda: self.projector_sizes() == [[1600, 1000]], "the full-screen projector")
+        self.click("确定")
+        self.wait_until_gone(window="插件设置")
+        self.assertEqual(self.saved_settings()["ProjMonitorShortName"], monitor["currentText"])
+
+    def projector_sizes(self):
+        return [each["geometry"][2:] for each in self.widgets(type="OBSProjector")]
+
+
+class DriverInstaller(Journey):
+    def setUp(self):
+        super().setUp()
+        remove_cable()
+        self.addCleanup(add_cable)
+        self.start()
+        self.click(toolTip=GEAR)
+
+    def test_an_unsigned_installer_is_refused_and_obs_closes_over_the_box(self):
+        self.find(text=re.compile("未检测到 VB-Cable"))
+        self.click("下载驱动")
+        self.find(type="QMessageBox", window="安装失败", text=re.compile("数字签名"))
+        self.screenshot("driver-refused")
+
+    def test_closing_obs_during_the_download_leaves_no_file(self):
+        self.service.override(".zip", body=bytes(1_000_000), stall_at=500_000)
+        self.click("下载驱动")
+        self.find(text=re.compile(r"^下载 \d+%$"), enabled=False)
+        self.quit()
+        self.assertEqual(list((self.obs.downloads / "工具").iterdir()), [])

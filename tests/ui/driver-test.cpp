@@ -1,0 +1,142 @@
+#include "ui/settings-dialog.hpp"
+
+#include "common/files.hpp"
+#include "common/module-folders.hpp"
+#include "support/dialog-script.hpp"
+#include "support/obs-test.hpp"
+#include "support/sound.hpp"
+#include "support/stand-in.hpp"
+#include "support/zip-builder.hpp"
+
+#include <latch>
+
+namespace quelvar::test {
+namespace {
+
+using platform::Signature;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Not;
+
+constexpr const char *package = "/工具/虚拟声卡.zip";
+
+struct Driver : ObsTest {
+	SoundServer sound;
+	StandIn store;
+	DialogScript script;
+	const QString tools = folder / "Bob's 下载/工具";
+
+	Signature::Verdict verdict = Signature::Valid;
+	bool userConsents = true;
+	QStringList started;
+	InstallerHost host = {
+		.verifySignature = [this](const auto &) { return Signature{verdict}; },
+		.startElevated =
+			[this](const auto &program) {
+				started.append(fromPath(program));
+				return userConsents;
+			},
+		.pollInterval = 5ms,
+	};
+	QuelvarSettingsDialog *dialog = nullptr;
+	QAbstractButton *button = nullptr;
+
+	void press()
+	{
+		if (!dialog) {
+			SettingsStore().setText("DownloadBaseDir", folder / "Bob's 下载");
+			dialog = new QuelvarSettingsDialog(mainWindow.get(), host);
+			button = findButton(*dialog, "下载驱动");
+		}
+		button->click();
+		EXPECT_FALSE(button->isEnabled());
+	}
+
+	void pressAndExpect(const QString &title, const QString &text)
+	{
+		script.expectBox(title, text);
+		press();
+		EXPECT_TRUE(waitUntil([this] { return script.isDone(); })) << text.toStdString();
+		EXPECT_TRUE(button->isEnabled());
+		EXPECT_EQ(button->text(), "下载驱动");
+	}
+};
+
+TEST_F(Driver, ASignedInstallerIsStartedAndTheCableIsAwaited)
+{
+	store.serve(package, buildZip({{"pack/VBCABLE_Setup_x64.exe", "program"}}));
+	host.pollInterval = 500ms;
+	press();
+	EXPECT_THAT(labelTexts(*dialog), Contains(HasText("未检测到 VB-Cable")));
+	ASSERT_TRUE(waitUntil([this] { return button->text() == "已启动安装"; }));
+	EXPECT_THAT(started, ElementsAre(tools + "/虚拟声卡/pack/VBCABLE_Setup_x64.exe"));
+	EXPECT_EQ(store.requests().at(0)["headers"]["referer"].toString(), store.url("/"));
+
+	sound.addDevice("cable", "CABLE Input");
+	EXPECT_TRUE(waitUntil([this] { return button->text() == "安装成功"; }));
+	EXPECT_TRUE(button->isHidden());
+	EXPECT_THAT(labelTexts(*dialog), Not(Contains(HasText("未检测到 VB-Cable"))));
+}
+
+TEST_F(Driver, AnInstallerIsCheckedEveryTimeButDownloadedOnce)
+{
+	verdict = Signature::Missing;
+	pressAndExpect("安装失败", "没有数字签名");
+	verdict = Signature::Tampered;
+	pressAndExpect("安装失败", "被修改过");
+	verdict = Signature::Untrusted;
+	pressAndExpect("安装失败", "不受信任");
+	EXPECT_THAT(started, IsEmpty());
+
+	verdict = Signature::Valid;
+	userConsents = false;
+	pressAndExpect("安装失败", "请手动运行：\n" + tools + "/虚拟声卡/VBCABLE_Setup_x64.exe");
+
+	// No cable appears, so the poll gives up.
+	userConsents = true;
+	press();
+	EXPECT_TRUE(waitUntil([this] { return button->isEnabled(); }));
+	EXPECT_EQ(button->text(), "下载驱动");
+	EXPECT_EQ(started.size(), 2);
+	EXPECT_EQ(store.requests().size(), 1);
+}
+
+TEST_F(Driver, EveryFailureSaysWhyAndStartsNothing)
+{
+	store.serve(package, buildZip({{"VBCABLE_Setup_x64.exe", "program"}, {"../outside", "text"}}));
+	pressAndExpect("解压失败", "请手动解压：\n" + tools + "/虚拟声卡.zip");
+	EXPECT_THAT(filesBelow(tools), ElementsAre("虚拟声卡.zip"));
+
+	store.serve(package, buildZip({{"readme.txt", "text"}}));
+	pressAndExpect("安装失败", "解压完成但未找到 VBCABLE_Setup_x64.exe");
+
+	store.override(".zip", {{"status", 404}});
+	pressAndExpect("下载失败", "虚拟声卡驱动下载失败：HTTP 404: ");
+
+	putFile(moduleFolders().config + "/services.ini", "[Services]\nPackageStore=http://packages.invalid\n");
+	pressAndExpect("下载失败", "https");
+	EXPECT_THAT(started, IsEmpty());
+}
+
+TEST_F(Driver, AWorkerThatOutlastsTheDialogTouchesNothing)
+{
+	std::atomic<bool> isChecking = false;
+	std::latch dialogIsGone(1);
+	host.verifySignature = [&](const auto &) {
+		isChecking = true;
+		dialogIsGone.wait();
+		return Signature{Signature::Valid};
+	};
+	press();
+	EXPECT_TRUE(waitUntil([&] { return isChecking.load(); }));
+
+	delete dialog;
+	dialogIsGone.count_down();
+	stopAllWorkers(30s);
+	runEventsFor(100ms);
+	EXPECT_THAT(started, IsEmpty());
+}
+
+} // namespace
+} // namespace quelvar::test
