@@ -14,7 +14,7 @@ struct StreamingText : TextSourceTest {
 	// Reading the result back waits for the GPU. That happens once for many frames, and so hardly counts.
 	static double secondsPerFrame(obs_source_t *source)
 	{
-		constexpr int frames = 40;
+		constexpr int frames = 20;
 		double seconds = 0;
 		onGraphicsThread([&] { seconds = secondsFor([source] { renderSource(source, frames); }); });
 		return seconds / frames;

@@ -26,6 +26,7 @@ EffectParams compileEffect()
 	const auto uniform = [effect](const char *name) { return gs_effect_get_param_by_name(effect, name); };
 	return {
 		.technique = gs_effect_get_technique(effect, "Draw"),
+		.plainTechnique = gs_effect_get_technique(effect, "DrawPlain"),
 		.image = uniform("image"),
 		.decorated = uniform("decorated"),
 		.effect_type = uniform("effect_type"),
@@ -87,12 +88,13 @@ void drawWithEffect(const EffectParams &params, const TextImage &image, const Ef
 	if (colorsInShader(settings.effect_type))
 		gs_blend_function(GS_BLEND_ONE, GS_BLEND_INVSRCALPHA);
 
-	gs_technique_begin(params.technique);
-	if (gs_technique_begin_pass(params.technique, 0)) {
+	gs_technique_t *technique = settings.effect_type == TextEffect::None ? params.plainTechnique : params.technique;
+	gs_technique_begin(technique);
+	if (gs_technique_begin_pass(technique, 0)) {
 		gs_draw_sprite(image.texture.get(), 0, 0, 0);
-		gs_technique_end_pass(params.technique);
+		gs_technique_end_pass(technique);
 	}
-	gs_technique_end(params.technique);
+	gs_technique_end(technique);
 	gs_blend_state_pop();
 }
 

@@ -13,6 +13,7 @@ struct TextImage {
 // The compiled effect's handles. libobs owns what they point to, until it shuts down.
 struct EffectParams {
 	gs_technique_t *technique = nullptr; // Null when the effect did not compile.
+	gs_technique_t *plainTechnique = nullptr;
 	gs_eparam_t *image = nullptr;
 	gs_eparam_t *decorated = nullptr;
 	gs_eparam_t *effect_type = nullptr;

@@ -239,7 +239,8 @@ TEST(EffectFile, CompilesAsHlsl)
 	const TestFolder folder;
 	putFile(folder / "effect.hlsl", text.toUtf8());
 
-	for (const auto &[stage, entry] : {std::pair{"vert", "VSDefault"}, {"frag", "PSStreamingText"}}) {
+	for (const auto &[stage, entry] :
+	     {std::pair{"vert", "VSDefault"}, {"frag", "PSStreamingText"}, {"frag", "PSPlain"}}) {
 		QProcess compiler;
 		compiler.start("glslangValidator", {"-D", "-V", "-S", stage, "-e", entry, "-o", folder / "out.spv",
 						    folder / "effect.hlsl"});
