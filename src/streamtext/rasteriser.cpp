@@ -131,7 +131,7 @@ std::optional<CanvasLayout> layOutText(const platform::TextFont &font, const std
 	if (!whole || !bare || !broken)
 		return std::nullopt;
 
-	double breakWidth = broken->width - bare->width;
+	double breakWidth = std::max(broken->width - bare->width, 0.0F);
 	if (breakWidth >= 1)
 		breakWidth -= 1;
 	const double breakHeight = broken->height - bare->height;

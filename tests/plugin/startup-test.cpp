@@ -71,6 +71,7 @@ TEST_F(Startup, FallsBackWithoutAUsableFrontEnd)
 	EXPECT_EQ(load(version(27, 2, 4)).mid(2),
 		  QStringList{"error: 当前 OBS 27.x 版本过低，需要 OBS 28.0 或更高版本"} + fallback);
 	EXPECT_TRUE(lookedUp.isEmpty());
+	EXPECT_STREQ(obs_source_get_display_name("streaming_text_gdiplus"), "流光字文本");
 
 	library.erase("obs_frontend_streaming_active");
 	EXPECT_EQ(load(version(29, 1, 3)).mid(2),
