@@ -20,7 +20,7 @@ struct SceneResourceScan {
 };
 
 // Backs up and restores OBS's profiles and scene collections. It has no state and touches only files and fonts, so
-// any thread may use it. On a worker that is asked to stop, a run ends early as a failure.
+// any thread may use it. A run that is asked to stop ends early and leaves no half file.
 class BackupManager {
 public:
 	// Makes a new dated folder in the backup root. One of the two names may be empty.

@@ -78,13 +78,13 @@ private:
 
 	QString sceneFileIn(const char *entry) const { return folder.filePath(entry) + '/' + collection + ".json"; }
 
-	// Here and below the second copy is made from the first, because OBS may save the original at any time.
 	void copyProfile()
 	{
 		reportProgress(progress, 5, QString("正在备份配置: %1...").arg(profile));
 		const QString original = profilesFolder(configDir) + '/' + profile;
 		const QString first = folder.filePath(backupEntry::profiles) + '/' + profile;
 		const QString second = folder.filePath(backupEntry::legacyProfiles) + '/' + profile;
+		// The second copy is made from the first, because OBS may save the original at any time.
 		if (QFileInfo::exists(original))
 			restorable &=
 				copyDirectoryRecursively(original, first) && copyDirectoryRecursively(first, second);

@@ -33,6 +33,12 @@ void addIfExisting(const QString &path, QStringList &mediaFiles)
 		mediaFiles.append(path);
 }
 
+void addExistingMediaPaths(const QJsonObject &sourceSettings, QStringList &mediaFiles)
+{
+	for (const char *key : {"local_file", "file"})
+		addIfExisting(sourceSettings[key].toString(), mediaFiles);
+}
+
 void addFontFile(const QJsonValue &font, QStringList &fontFiles)
 {
 	const QString face = font["face"].toString();
@@ -74,8 +80,7 @@ SceneResourceScan BackupManager::scanSceneResources(const QString &configDir, co
 
 	SceneResourceScan scan;
 	for (const QJsonObject &settings : sources) {
-		addIfExisting(settings["local_file"].toString(), scan.mediaFiles);
-		addIfExisting(settings["file"].toString(), scan.mediaFiles);
+		addExistingMediaPaths(settings, scan.mediaFiles);
 		addFontFile(settings["font"], scan.fontFiles);
 	}
 	backupLog.info("字体收集完成，共 %d 个字体文件", static_cast<int>(scan.fontFiles.size()));

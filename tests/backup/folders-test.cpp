@@ -1,10 +1,8 @@
 #include "backup/folders.hpp"
 #include "support/log-capture.hpp"
+#include "support/obs-home.hpp"
 #include "support/qt.hpp"
 #include "support/test-files.hpp"
-
-#include <QDate>
-#include <QDir>
 
 namespace quelvar::test {
 namespace {
@@ -14,15 +12,15 @@ using testing::ElementsAre;
 TEST(Folders, UniqueNamesCountFromZeroPastWhatIsInTheWay)
 {
 	const TestFolder folder;
-	const QString stem = "直播%2-" + QDate::currentDate().toString("yyyyMMdd");
-	putFile(folder / (stem + "-0/inside"), "");
-	putFile(folder / (stem + "-1"), "");
-	putFile(folder / (stem + "-0.PNG"), "");
+	const QString base = "直播%2";
+	putFile(folder / (dated(base, 0) + "/inside"), "");
+	putFile(folder / dated(base, 1), "");
+	putFile(folder / (dated(base, 0) + ".PNG"), "");
 
-	EXPECT_EQ(generateUniqueName("直播%2", folder / "missing", false), stem + "-0");
-	EXPECT_EQ(generateUniqueName("直播%2", folder.path(), false), stem + "-1");
-	EXPECT_EQ(generateUniqueName("直播%2", folder.path(), true), stem + "-2");
-	EXPECT_EQ(generateUniqueName("直播%2", folder.path(), true, ".png"), stem + "-1.png");
+	EXPECT_EQ(generateUniqueName(base, folder / "missing", false), dated(base, 0));
+	EXPECT_EQ(generateUniqueName(base, folder.path(), false), dated(base, 1));
+	EXPECT_EQ(generateUniqueName(base, folder.path(), true), dated(base, 2));
+	EXPECT_EQ(generateUniqueName(base, folder.path(), true, ".png"), dated(base, 1) + ".png");
 }
 
 TEST(Folders, CopyKeepsExistingFilesAndGoesOnAfterAFailure)

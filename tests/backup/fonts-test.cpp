@@ -1,0 +1,151 @@
+#include "backup/backup-manager.hpp"
+#include "backup/font-name.hpp"
+#include "backup/fonts.hpp"
+#include "support/font-builder.hpp"
+#include "support/log-capture.hpp"
+#include "support/obs-home.hpp"
+#include "support/qt.hpp"
+
+#include <QProcess>
+
+#include <random>
+
+namespace quelvar::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+
+const QString systemFonts = "/usr/share/fonts/";
+
+struct Fonts : testing::Test {
+	QString put(const QString &name, const std::string &bytes) const
+	{
+		return putFile(home.folder / name, QByteArray::fromStdString(bytes));
+	}
+
+	QString familyOf(const std::string &bytes) const { return readFontFamilyName(put("font.ttf", bytes)); }
+
+	LogCapture log;
+	ObsHome home;
+};
+
+std::string patched(std::string font, size_t offset, const std::string &bytes)
+{
+	std::ranges::copy(bytes, &font.at(offset));
+	return font;
+}
+
+TEST_F(Fonts, TheFamilyNameGoesByLanguage)
+{
+	const FontName mac = {.text = u"Café", .language = 0, .platform = 1, .encoding = 0};
+	const FontName english = {u"Kai"};
+	const FontName traditional = {u"楷體", traditionalChinese};
+	const FontName simplified = {u"楷体", simplifiedChinese};
+	const std::pair<std::vector<FontName>, QString> cases[] = {
+		{{mac, english, traditional, simplified}, "楷体"},
+		{{mac, english, traditional}, "楷體"},
+		{{mac, {u"", simplifiedChinese}, english, {u"Second"}}, "Kai"},
+		{{{u"日本語", 1041}, mac, {.text = u"Second", .platform = 1}}, "Café"},
+		{{{.text = u"Full", .nameId = 4}, {.text = u"Symbol", .encoding = 0}, {.text = u"Any", .platform = 0}},
+		 ""},
+	};
+	for (const auto &[names, expected] : cases)
+		EXPECT_EQ(familyOf(fontOfNamesOnly(names)), expected);
+}
+
+TEST_F(Fonts, ADamagedFontHasNoName)
+{
+	const std::string font = fontOfNamesOnly({{u"Kai"}});
+	ASSERT_EQ(familyOf(patched(font, 0, "true")), "Kai");
+	ASSERT_EQ(familyOf(patched(font, 4, bigEndian(0xFFFF, 2))), "Kai") << "The name table is found before the end.";
+
+	const std::pair<const char *, std::string> cases[] = {
+		{"unknown tag", patched(font, 0, "wOFF")},
+		{"no tables", patched(font, 4, bigEndian(0, 2))},
+		{"table at 0", patched(font, 20, bigEndian(0, 4))},
+		{"table whose end wraps around", patched(font, 24, bigEndian(0xFFFFFFF0, 4))},
+		{"table too short for its string", patched(font, 24, bigEndian(23, 4))},
+		{"format 2", patched(font, 28, bigEndian(2, 2))},
+		{"no records", patched(font, 30, bigEndian(0, 2))},
+		{"collection whose directory wraps around", "ttcf" + bigEndian(0, 8) + bigEndian(0xFFFFFFFC, 4) + font},
+	};
+	for (const auto &[what, damaged] : cases)
+		EXPECT_EQ(familyOf(damaged), "") << what;
+	for (size_t size = 0; size < font.size(); ++size)
+		EXPECT_EQ(familyOf(font.substr(0, size)), "") << size;
+}
+
+// The sanitizers are the judge here.
+TEST_F(Fonts, MutatedFontsAreReadWithinTheirBounds)
+{
+	const std::string single =
+		fontOfNamesOnly({{.text = u"Mac", .platform = 1}, {u"Kai"}, {u"楷体", simplifiedChinese}});
+	const std::string collection =
+		"ttcf" + bigEndian(0, 8) + bigEndian(16, 4) + patched(single, 20, bigEndian(44, 4));
+	ASSERT_EQ(familyOf(collection), "楷体");
+
+	std::mt19937 random(1);
+	for (int round = 0; round < 4000; ++round) {
+		std::string font = round % 2 ? single : collection;
+		for (int change = 0; change < 3; ++change)
+			font[random() % font.size()] = static_cast<char>(random() % 2 ? 0xFF : random());
+		QFile::remove(home.folder / "font.ttf");
+		EXPECT_LT(familyOf(font).size(), static_cast<qsizetype>(font.size()));
+	}
+}
+
+TEST_F(Fonts, RealFontsHaveANameThatFontconfigKnowsToo)
+{
+	for (const auto &[folder, pattern] :
+	     {std::pair("truetype/dejavu", "*.ttf"), std::pair("opentype/urw-base35", "*.otf"),
+	      std::pair("opentype/noto", "NotoSansCJK-*.ttc")}) {
+		const QFileInfoList files = QDir(systemFonts + folder).entryInfoList({pattern});
+		EXPECT_FALSE(files.isEmpty()) << folder;
+		for (const QFileInfo &file : files) {
+			QProcess scan;
+			scan.start("fc-scan", {"--format", "%{family}\n", file.filePath()});
+			ASSERT_TRUE(scan.waitForFinished(-1));
+			const QStringList namesOfFirstFont = QString(scan.readLine()).trimmed().split(',');
+			EXPECT_THAT(namesOfFirstFont, Contains(readFontFamilyName(file.filePath())));
+		}
+	}
+}
+
+TEST_F(Fonts, TheSearchTakesTheFirstFontFileOfThatFamily)
+{
+	const std::string kai = fontOfNamesOnly({{u"Kai"}});
+	put("first/a.txt", kai);
+	put("first/b.ttf", fontOfNamesOnly({{u"Kai"}, {u"楷体", simplifiedChinese}}));
+	const QString wanted = put("second/c.OTF", kai);
+	put("second/d.ttf", kai);
+
+	const QStringList folders = {home.folder / "missing", home.folder / "first", home.folder / "second"};
+	EXPECT_EQ(findFontFile("KAI", folders), wanted);
+	EXPECT_EQ(findFontFile("楷体", folders), home.folder / "first/b.ttf");
+	EXPECT_EQ(findFontFile("Song", folders), "");
+	EXPECT_THAT(findFontFile("DejaVu Sans Light"), HasText(systemFonts));
+}
+
+TEST_F(Fonts, OnlyNewFontsThatLoadAreCounted)
+{
+	const QStringList files = {
+		put("backup/refused.ttf", fontOfNamesOnly({{u"Refused"}})),
+		makeUnreadable(home.folder / "backup/unreadable.ttf"),
+		put("backup/present.ttf", workingFont({{u"Present"}})),
+		put("backup/新.ttf", workingFont({{u"Brand New"}})),
+	};
+	put("fonts/present.ttf", "the user's own");
+
+	EXPECT_EQ(BackupManager::installFonts(files), 1);
+	EXPECT_THAT(filesBelow(home.fonts), ElementsAre("present.ttf", "新.ttf"));
+	EXPECT_EQ(contentsOf(home.fonts + "/present.ttf"), "the user's own");
+	EXPECT_EQ(findFontFile("Brand New"), home.fonts + "/新.ttf");
+
+	log.clear();
+	EXPECT_EQ(BackupManager::installFonts(files), 0);
+	EXPECT_FALSE(log.contains("已发送字体变更通知"));
+}
+
+} // namespace
+} // namespace quelvar::test

@@ -1,0 +1,140 @@
+import json
+import re
+import shutil
+import subprocess
+from pathlib import Path
+
+from journey import Journey
+from obs_sandbox import wait_until
+
+MONOSPACED_FONT = Path("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf")
+INVERTING_LUT = "LUT_3D_SIZE 2\n" + "".join(f"{r} {g} {b}\n" for b in (1, 0) for g in (1, 0) for r in (1, 0))
+
+
+def put(file, contents):
+    file.parent.mkdir(parents=True, exist_ok=True)
+    file.write_bytes(contents)
+    return str(file)
+
+
+def picture(colour):
+    return subprocess.check_output(["convert", "-size", "64x48", f"xc:{colour}", "png32:-"])
+
+
+def put_endless_file(file):
+    """It takes no room itself, but no copy of it ends before the test does."""
+    put(file, b"")
+    with file.open("r+b") as opened:
+        opened.truncate(64 << 30)
+    return str(file)
+
+
+def files_below(folder):
+    return {file: file.read_bytes() for file in folder.rglob("*") if file.is_file()}
+
+
+class LocalBackup(Journey):
+    def setUp(self):
+        super().setUp()
+        self.backups = self.obs.config / "备份目录"
+
+    def open_tab(self):
+        self.click(toolTip="音频输出设置")
+        self.select("更多功能")
+
+    def start_restore(self, name):
+        self.select(re.compile(re.escape(name)), type="QListWidget")
+        self.click("本地恢复")
+        self.answer("确认", "是否继续", "Yes")
+
+    def rendered(self, name):
+        file = self.folder / "rendered.png"
+        return file.read_bytes() if self.call("render", name=name, file=str(file)) else None
+
+    def colour_of(self, name):
+        png = self.rendered(name)
+        one_pixel = ["convert", "-", "-crop", "1x1+9+9", "-depth", "8", "rgb:-"]
+        return png and subprocess.check_output(one_pixel, input=png).hex()
+
+    def build_scene(self, originals):
+        for name, colour in (("红", "red"), ("蓝", "blue")):
+            file = put(originals / name / "bg.png", picture(colour))
+            self.call("add_source", type="image_source", name=name, settings={"file": file})
+        lut = put(originals / "反色.cube", INVERTING_LUT.encode())
+        self.call("add_filter", name="蓝", type="clut_filter", filter="调色", settings={"image_path": lut})
+        text = {"text": "illicit", "font": {"face": "Quelva Sans Mono", "size": 64}}
+        self.call("add_source", type="text_ft2_source_v2", name="字", settings=text)
+
+    def expect_pictures(self):
+        wait_until(lambda: (self.colour_of("红"), self.colour_of("蓝")) == ("ff0000", "ffff00"), "both pictures")
+
+    def test_a_moved_backup_brings_back_a_scene_whose_files_are_gone(self):
+        originals = self.folder / "originals"
+        font = self.obs.home / ".local/share/fonts/own.ttf"
+        renamed = MONOSPACED_FONT.read_bytes().replace(b"DejaVu", b"Quelva")
+        put(font, renamed.replace("DejaVu".encode("utf-16-be"), "Quelva".encode("utf-16-be")))
+        self.start()
+        self.build_scene(originals)
+        self.restart()
+        self.expect_pictures()
+        text = wait_until(lambda: self.rendered("字"), "the text")
+
+        self.open_tab()
+        self.click("本地备份")
+        self.answer("备份成功", "备份成功！")
+        self.quit()
+
+        shutil.rmtree(originals)
+        font.unlink()
+        (backup,) = self.backups.iterdir()
+        backup.rename(self.backups / "搬来的 备份")
+        self.start()
+        self.assertIsNone(self.rendered("红"))
+        self.assertNotEqual(self.rendered("字"), text)
+
+        self.open_tab()
+        before = files_below(self.obs.config / "basic")
+        self.start_restore("搬来的 备份")
+        self.find(type="QMessageBox", window="恢复成功")
+        self.screenshot("backup-restored")
+        self.assertLessEqual(before.items(), files_below(self.obs.config / "basic").items())
+        self.answer("恢复成功", "恢复成功！\n\n✓ 修复路径: 3 个\n✓ 安装字体: 1 个\n\n是否立即重启", "Yes")
+        self.expect_exit()
+
+        self.attach()
+        self.call("switch_collection", name=backup.name)
+        self.wait_for_log(f"Switched to scene collection '{backup.name}'")
+        wait_until(lambda: self.rendered("字") == text, "the text in its own font")
+        self.expect_pictures()
+
+    def test_closing_obs_during_a_backup_leaves_no_backup(self):
+        sources = [{"settings": {"local_file": put_endless_file(self.folder / "film.mp4")}}]
+        self.start()
+        put(self.obs.config / "basic/scenes/long.json", json.dumps({"name": "long", "sources": sources}).encode())
+        kept = Path(put(self.backups / "kept/metadata.json", b"{}"))
+        self.open_tab()
+        self.select("long")
+        self.select(re.compile("kept"))
+        self.click("本地备份")
+        wait_until(lambda: list(self.backups.glob("long-*/素材/媒体/*")), "the copy to begin")
+
+        self.click("删除", window="插件设置")
+        self.find(type="QMessageBox", text="有操作正在进行中，请稍候")
+        self.screenshot("backup-busy")
+        self.quit()
+
+        self.assertEqual(list(self.backups.glob("long-*/素材/媒体/*")), [])
+        self.assertEqual(list(self.backups.glob("*/metadata.json")), [kept])
+
+    def test_closing_obs_during_a_restore_leaves_no_profile(self):
+        put(self.backups / "long/metadata.json", b"{}")
+        put(self.backups / "long/配置/Long/basic.ini", b"[General]\nName=Long\n")
+        put_endless_file(self.backups / "long/配置/Long/film.mp4")
+        profile = self.obs.config / "basic/profiles/Long"
+        self.start()
+        self.open_tab()
+        self.start_restore("long")
+        wait_until((profile / "basic.ini").exists, "the copy to begin")
+        self.quit()
+
+        self.assertFalse(profile.exists())

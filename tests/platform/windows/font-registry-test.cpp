@@ -1,0 +1,57 @@
+#include "platform/font-store.hpp"
+
+#include <gmock/gmock.h>
+
+#include <windows.h>
+
+namespace quelvar::platform {
+namespace {
+
+constexpr const wchar_t *fontsKey = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
+constexpr const wchar_t *valueName = L"登记 (TrueType)";
+
+std::wstring takeValue(HKEY hive)
+{
+	wchar_t data[MAX_PATH] = {};
+	DWORD size = sizeof(data);
+	RegGetValueW(hive, fontsKey, valueName, RRF_RT_REG_SZ, nullptr, data, &size);
+	RegDeleteKeyValueW(hive, fontsKey, valueName);
+	return data;
+}
+
+TEST(FontRegistry, EachScopeHasItsOwnHive)
+{
+	ASSERT_EQ(widestFontScope(), FontScope::System) << "Under Wine every process is an administrator's.";
+	EXPECT_TRUE(std::filesystem::equivalent(fontsFolder(FontScope::System), "C:/Windows/Fonts"));
+
+	const FontRegistration system(FontScope::System, "登记", L"C:/Fonts/字.ttf");
+	const FontRegistration user(FontScope::User, "登记", L"C:/Fonts/字.ttf");
+	EXPECT_TRUE(registerFont(system));
+	EXPECT_TRUE(isFontRegistered(system));
+	EXPECT_FALSE(isFontRegistered(user));
+	EXPECT_TRUE(registerFont(user));
+	EXPECT_EQ(takeValue(HKEY_LOCAL_MACHINE), L"字.ttf");
+	EXPECT_EQ(takeValue(HKEY_CURRENT_USER), L"C:\\Fonts\\字.ttf");
+}
+
+TEST(FontRegistry, TopLevelWindowsHearOfAChange)
+{
+	static bool heard = false;
+	WNDCLASSW type = {};
+	type.lpszClassName = L"FontListener";
+	type.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+		heard |= message == WM_FONTCHANGE;
+		return DefWindowProcW(window, message, wParam, lParam);
+	};
+	RegisterClassW(&type);
+	HWND window =
+		CreateWindowW(type.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+
+	// A window of the calling thread is told at once.
+	announceFontChange();
+	EXPECT_TRUE(heard);
+	DestroyWindow(window);
+}
+
+} // namespace
+} // namespace quelvar::platform

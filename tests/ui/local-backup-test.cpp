@@ -1,0 +1,165 @@
+#include "backup/local-backups.hpp"
+#include "support/dialog-script.hpp"
+#include "support/obs-home.hpp"
+#include "support/obs-test.hpp"
+#include "ui/settings-dialog.hpp"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTabWidget>
+
+#include <utime.h>
+
+namespace quelvar::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+
+class LocalBackupTab : public ObsTest {
+protected:
+	void open()
+	{
+		dialog = new QuelvarSettingsDialog(mainWindow.get());
+		dialog->show();
+		dialog->findChild<QTabWidget *>()->setCurrentIndex(1);
+		list = dialog->findChild<QListWidget *>();
+	}
+
+	void click(const QString &text) const { findButton(*dialog, text)->click(); }
+
+	void waitForTheBoxes() const
+	{
+		ASSERT_TRUE(waitUntil([this] { return script.isDone() && !QApplication::activeModalWidget(); }));
+	}
+
+	QStringList listed() const
+	{
+		QStringList texts;
+		for (int row = 0; row < list->count(); ++row)
+			texts.append(list->item(row)->text());
+		return texts;
+	}
+
+	void putBackup(const QString &path, const QByteArray &metadata, time_t modified = 1000) const
+	{
+		putFile(path + "/metadata.json", metadata);
+		const utimbuf times = {modified, modified};
+		utime(qUtf8Printable(path), &times);
+	}
+
+	ObsHome home;
+	const QString root = home.config + "/备份目录";
+	DialogScript script;
+	QuelvarSettingsDialog *dialog = nullptr;
+	QListWidget *list = nullptr;
+};
+
+TEST(LocalBackups, SizesChangeTheirUnitAtEachPowerOf1024)
+{
+	const std::pair<qint64, QString> cases[] = {
+		{1023, "1023 B"},    {1024, "1 KB"},       {1'048'575, "1024 KB"},
+		{1 << 20, "1.0 MB"}, {1 << 30, "1.00 GB"}, {qint64{1} << 41, "2048.00 GB"},
+	};
+	for (const auto &[bytes, text] : cases)
+		EXPECT_EQ(formatBackupSize(bytes), text);
+}
+
+TEST_F(LocalBackupTab, ListsTheBackupsOfTheChosenFolderNewestFirst)
+{
+	putFile(root + "/old/deep/er/file", QByteArray(3000, 'x'));
+	putBackup(root + "/old", R"({"Date": "2024-03-01T10:00:00"})");
+	putBackup(root + "/undated", "[]", 2000);
+	putFile(root + "/no backup/file", "");
+	putBackup(folder / "elsewhere/other", "");
+	open();
+	EXPECT_THAT(listed(), ElementsAre("undated  2 B", "old  [2024-03-01]  3 KB"));
+
+	script.expect("选择备份目录", [this](QDialog &chooser) {
+		dynamic_cast<QFileDialog &>(chooser).setDirectory(folder / "elsewhere");
+		chooser.accept();
+	});
+	click("浏览");
+	EXPECT_THAT(listed(), ElementsAre("other  0 B"));
+
+	click("确定");
+	open();
+	EXPECT_THAT(listed(), ElementsAre("other  0 B"));
+}
+
+TEST_F(LocalBackupTab, BacksUpTheCurrentProfileAndSceneCollection)
+{
+	open();
+	script.expectBox("提示", "请先选择要备份的配置和场景集合");
+	click("本地备份");
+
+	for (const QString name : {"a", "b"}) {
+		putFile(home.profiles + '/' + name + "/basic.ini", "");
+		putFile(home.scenes + '/' + name + ".v2.json", "{}");
+	}
+	config_set_string(config, "Basic", "Profile", "b");
+	config_set_string(config, "Basic", "SceneCollection", "b.v2");
+	putBackup(root + "/old", "");
+	dialog->hide();
+	dialog->show();
+
+	click("本地备份");
+	EXPECT_FALSE(findButton(*dialog, "本地恢复")->isEnabled());
+	EXPECT_TRUE(dialog->findChild<QProgressBar *>()->isVisible());
+	script.expectBox("备份成功", "备份成功！");
+	waitForTheBoxes();
+
+	EXPECT_THAT(listed(), ElementsAre(HasText(dated("b.v2")), "old  0 B"));
+	EXPECT_THAT(filesBelow(root + '/' + dated("b.v2") + "/配置"), ElementsAre("b/basic.ini"));
+	EXPECT_TRUE(findButton(*dialog, "本地恢复")->isEnabled());
+	EXPECT_FALSE(dialog->findChild<QProgressBar *>()->isVisible());
+}
+
+TEST_F(LocalBackupTab, FailuresAreShown)
+{
+	const QString profileFile = makeUnreadable(home.profiles + "/a/basic.ini");
+	putFile(home.scenes + "/a.json", "{}");
+	const QString sceneFile = makeUnreadable(root + "/old/场景/a.json");
+	putBackup(root + "/old", "");
+	open();
+
+	script.expectBox("错误", "备份失败，请查看日志获取详细信息");
+	click("本地备份");
+	waitForTheBoxes();
+	EXPECT_THAT(labelTexts(*dialog), Contains("备份失败"));
+	EXPECT_TRUE(log.contains(profileFile));
+
+	script.expectBox("提示", "请选择要恢复的备份");
+	click("本地恢复");
+	list->setCurrentRow(0);
+	script.expectBox("确认", "是否继续", QMessageBox::Yes);
+	script.expectBox("错误", "恢复失败\n\n无法恢复: " + sceneFile);
+	click("本地恢复");
+	waitForTheBoxes();
+	EXPECT_THAT(labelTexts(*dialog), Contains("恢复失败"));
+}
+
+TEST_F(LocalBackupTab, DeletesOnlyTheSelectedBackupAndOnlyWhenConfirmed)
+{
+	putBackup(root + "/kept", "");
+	putBackup(root + "/doomed", "", 2000);
+	open();
+	script.expectBox("提示", "请选择要删除的备份");
+	click("删除");
+
+	list->setCurrentRow(0);
+	script.expectBox("确认删除", "备份名称：doomed\n", QMessageBox::No);
+	click("删除");
+	EXPECT_EQ(filesBelow(root).size(), 2);
+
+	script.expectBox("确认删除", "doomed", QMessageBox::Yes);
+	script.expectBox("成功", "备份已删除");
+	click("删除");
+	EXPECT_THAT(filesBelow(root), ElementsAre("kept/metadata.json"));
+	EXPECT_THAT(listed(), ElementsAre("kept  0 B"));
+}
+
+} // namespace
+} // namespace quelvar::test
