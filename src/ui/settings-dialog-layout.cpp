@@ -191,6 +191,8 @@ QWidget *QuelvarSettingsDialog::makeBackupGroup()
 	progressBar->setMaximumHeight(18);
 	progressBar->hide();
 	statusLabel = makeSmallLabel("就绪", "#666");
+	// A server's long error text must not push the buttons out of sight.
+	statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
 	auto *group = new QGroupBox("备份恢复与调试");
 	auto *column = new QVBoxLayout(group);

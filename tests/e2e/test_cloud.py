@@ -22,10 +22,6 @@ class CloudJourney(Journey):
         self.enter(secret, type="QLineEdit", window=window)
         self.click(re.compile("OK|确定"), window=window)
 
-    def start_debug(self, password):
-        self.click("一键调试")
-        self.give(password, PASSWORD_WINDOW)
-
     def backup_folders(self):
         return sorted(each.name for each in self.backups.iterdir())
 
@@ -83,6 +79,17 @@ class CloudBackup(CloudJourney):
         self.quit()
         self.assertEqual(self.backup_folders(), [self.name])
 
+    def test_obs_closes_under_the_chooser(self):
+        self.click("上传备份")
+        self.give(cloud.ACCOUNT_CODE, "云端备份")
+        self.answer("上传备份", "云端备份上传成功")
+        self.click("云端恢复")
+        self.click("删除", window="选择云端备份")
+        self.find(window="确认删除")
+
+        self.quit()
+        self.assertEqual(len([*self.service.files.glob("cloud/*")]), 1)
+
 
 class OneClickDebug(CloudJourney):
     def test_a_package_is_restored_and_obs_comes_back(self):
@@ -112,7 +119,8 @@ class OneClickDebug(CloudJourney):
     def test_obs_closes_during_the_download(self):
         self.service.override("/debug/", trickle=0.2)
         self.open_backup_tab()
-        self.start_debug("solo")
+        self.click("一键调试")
+        self.give("solo", PASSWORD_WINDOW)
         self.find(text=re.compile(r"^正在下载: 0\.0 MB / 0\.0 MB \(\d+%\)$"))
         self.close_window("插件设置")
 
@@ -120,10 +128,12 @@ class OneClickDebug(CloudJourney):
         self.assertEqual(self.backup_folders(), [])
         self.assertEqual([*self.obs.config.glob("basic/*/横屏直播*")], [])
 
-    def test_obs_closes_under_the_restart_question(self):
-        self.open_backup_tab()
-        self.start_debug("solo")
-        self.find(type="QMessageBox", window="恢复成功")
-
-        self.quit()
+    def test_obs_closes_under_each_window(self):
+        for password, window in ((None, PASSWORD_WINDOW), ("demo", "选择配置文件"), ("solo", "恢复成功")):
+            self.open_backup_tab()
+            self.click("一键调试")
+            if password:
+                self.give(password, PASSWORD_WINDOW)
+            self.find(window=window)
+            self.quit()
         self.assertEqual([*self.obs.temp.glob("restart_obs*")], [])
