@@ -28,6 +28,15 @@ HttpProgressCallback showUploadProgress(const OperationProgressCallback &progres
 	};
 }
 
+// The ZIP is made on the backups' own disk, but not directly beside them, where the user may keep one of its name.
+QTemporaryDir makeScratchFolder(const QDir &backupRoot)
+{
+	// OBS may have ended while an earlier upload was waiting for its reply.
+	for (const QString &stale : backupRoot.entryList({".temp_upload_??????"}, QDir::Dirs | QDir::Hidden))
+		QDir(backupRoot.filePath(stale)).removeRecursively();
+	return QTemporaryDir(backupRoot.filePath(".temp_upload_XXXXXX"));
+}
+
 // Empty when it fails.
 QString zipBackupFolder(const QFileInfo &folder, const QTemporaryDir &into)
 {
@@ -41,8 +50,7 @@ QString zipBackupFolder(const QFileInfo &folder, const QTemporaryDir &into)
 std::optional<CloudReply> packAndUpload(const CloudClient &client, const QFileInfo &folder,
 					const OperationProgressCallback &progress)
 {
-	// On the backups' own disk, but not directly beside them, where the user may keep a ZIP of the same name.
-	const QTemporaryDir scratch(folder.dir().filePath(".temp_upload_XXXXXX"));
+	const QTemporaryDir scratch = makeScratchFolder(folder.dir());
 	progress(10, "正在打包压缩...");
 	const QString zip = zipBackupFolder(folder, scratch);
 	if (zip.isEmpty())

@@ -50,6 +50,7 @@ TEST_F(Cloud, UploadsListsAndDeletes)
 	const QByteArray media(reinterpret_cast<const char *>(noise.constData()), noise.size() * 4);
 	putFile(backup + "/素材/媒体/a.mp4", media);
 	putFile(backup + ".zip", "the user's own");
+	putFile(root / ".temp_upload_a1B2c3/left by a crash.zip", "");
 
 	EXPECT_EQ(upload().text, "云端备份上传成功");
 
