@@ -12,6 +12,9 @@
 
 #include <atomic>
 
+#include <dlfcn.h>
+#include <link.h>
+
 namespace quelvar::test {
 namespace {
 
@@ -42,6 +45,20 @@ void loadPlugins(bool rebuiltObs)
 			MODULE_SUCCESS);
 		obs_init_module(module);
 	}
+}
+
+// Once Mesa has drawn, its globals hold memory, which would look leaked if its driver were unloaded.
+void keepMesaLoaded()
+{
+	QStringList libraries;
+	dl_iterate_phdr(
+		[](dl_phdr_info *library, size_t, void *list) {
+			static_cast<QStringList *>(list)->append(library->dlpi_name);
+			return 0;
+		},
+		&libraries);
+	for (const QString &driver : libraries.filter("_dri.so") + libraries.filter("libgallium"))
+		dlopen(qUtf8Printable(driver), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 QStringList livingSources()
@@ -124,6 +141,7 @@ void ObsTest::SetUp()
 	video.base_height = video.output_height = canvasHeight;
 	video.output_format = VIDEO_FORMAT_BGRA;
 	ASSERT_EQ(obs_reset_video(&video), OBS_VIDEO_SUCCESS);
+	keepMesaLoaded();
 	loadPlugins(rebuiltObs);
 
 	scene = obs_scene_create("场景");
