@@ -39,8 +39,7 @@ AssetLibraryDialog::AssetLibraryDialog(QWidget *parent) : QDialog(parent, Qt::Wi
 
 AssetLibraryDialog::~AssetLibraryDialog()
 {
-	for (VideoPlayerWidget *player : findChildren<VideoPlayerWidget *>())
-		player->stop();
+	stopPlayers();
 	workers.finish();
 }
 
@@ -151,9 +150,16 @@ void AssetLibraryDialog::onDownloadProgress(qint64 received, qint64 total)
 	progressBar->setValue(static_cast<int>(received * 100 / total));
 }
 
+void AssetLibraryDialog::stopPlayers()
+{
+	for (VideoPlayerWidget *player : findChildren<VideoPlayerWidget *>())
+		player->stop();
+}
+
 void AssetLibraryDialog::closeForRestart()
 {
 	workers.close();
+	stopPlayers();
 	if (parentWidget())
 		parentWidget()->hide();
 	hide();

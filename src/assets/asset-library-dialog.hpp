@@ -73,6 +73,7 @@ private:
 	void updatePageLabel();
 	void showBusyProgress();
 	void onDownloadProgress(qint64 received, qint64 total);
+	void stopPlayers();
 	void closeForRestart();
 
 	// catalogue/browsing.cpp

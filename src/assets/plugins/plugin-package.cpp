@@ -140,9 +140,11 @@ Outcome PluginPackage::readManifest(const QString &fallbackName)
 
 Outcome PluginPackage::findDlls()
 {
-	for (const QString &dll : plugin.usableDlls()) {
+	for (const QString &dll : std::as_const(plugin.dlls)) {
 		const QString source = root + '/' + dll;
-		if (QFileInfo(source).isFile())
+		if (!isUsablePluginName(dll))
+			assetLog.warning("DLL 名称不可用，已跳过: %s", qUtf8Printable(dll));
+		else if (QFileInfo(source).isFile())
 			presentDlls.append(dll);
 		else
 			assetLog.warning("DLL 文件不存在: %s", qUtf8Printable(source));

@@ -127,8 +127,9 @@ void AssetLibraryDialog::openVideoPlayer(const AssetItem &asset, const QString &
 
 void AssetLibraryDialog::importFromPlayer(PlayerWindow &player, const AssetItem &asset)
 {
-	// A trailer only shows the asset. It may be shorter, or the asset may be no video at all.
-	if (asset.hasTrailer())
+	// A trailer only shows the asset. It may be shorter, or the asset may be no video at all. A plug-in must
+	// not get past the check of where it comes from.
+	if (asset.hasTrailer() || asset.kind() == AssetKind::Plugin)
 		return downloadAndImport(asset);
 
 	if (player.file().startsWith(previewCacheDir() + "/")) {
