@@ -1,0 +1,123 @@
+#include "assets/plugin-test.hpp"
+#include "common/settings-store.hpp"
+
+#include <QDateTime>
+#include <QJsonArray>
+
+namespace quelvar::test {
+namespace {
+
+using PluginRecord = PluginTest;
+
+TEST(PluginNames, NoSpellingReachesWhatIsNotThePlugins)
+{
+	for (const char *name : {"move-transition", "插件 a&b^c (1).dll", "obs-ffmpeg-extra.dll", "nightly-build~1"})
+		EXPECT_TRUE(isUsablePluginName(name)) << name;
+	for (const char *name : {"",
+				 ".",
+				 "..",
+				 ".. ",
+				 "a/b",
+				 "a\\b",
+				 "c:a",
+				 "*.dll",
+				 "a?",
+				 "a\"b",
+				 "a<",
+				 "a|b",
+				 "%PATH%",
+				 "a\nb",
+				 "NUL",
+				 "obs-ffmpeg",
+				 "OBS-FFMPEG.DLL",
+				 "obs-ffmpeg.pdb",
+				 "obs-ffmpeg.dll.",
+				 "OBS-FF~1.DLL",
+				 "libcef.dll",
+				 "locales"})
+		EXPECT_FALSE(isUsablePluginName(name)) << name;
+
+	for (const char *folder : {"data/obs-plugins/mine", "data/obs-plugins/mine/libobs", "data/mine"})
+		EXPECT_TRUE(isUsableDataFolder(folder)) << folder;
+	for (const char *folder :
+	     {"", "data", "data/", "data/.", "data/..", "data/a/../libobs", "/data/a", "bin/64bit", "data/obs-plugins",
+	      "data/OBS-Plugins", "data/obs-plugins/", "data/obs-plugins. ", "data/obs-plugins/ ", "data/OBS-PL~1",
+	      "data/LibOBS", "data/libobs./a", "data/obs-studio/themes", "data/obs-scripting ",
+	      "data/obs-plugins/Win-Capture/locale"})
+		EXPECT_FALSE(isUsableDataFolder(folder)) << folder;
+}
+
+TEST_F(PluginRecord, LoadingDropsWhatIsGoneOrWasNeverAPlugins)
+{
+	putFile(obs.pluginFile("kept.so"), {});
+	SettingsStore().setText("InstalledPlugins", R"({
+		"kept": {"dlls": ["", "gone.so", "kept.so"], "server_asset_name": "a.zip"}, "gone": {"dlls": ["gone.so"]},
+		"own": {"dlls": ["obs-ffmpeg.so"]}, "climbing": {"dlls": ["../../bin/64bit/obs"]}, "odd": 7})");
+	installed.load();
+	EXPECT_EQ(savedRecords().keys(), QStringList{"kept"});
+	EXPECT_EQ(savedRecords()["kept"].toObject()["server_asset_name"], "a.zip");
+	EXPECT_TRUE(installed.isPluginInstalled("kept"));
+
+	QFile::remove(obs.pluginFile("kept.so"));
+	EXPECT_FALSE(installed.isPluginInstalled("kept"));
+	EXPECT_EQ(savedSetting("InstalledPlugins"), "{}");
+}
+
+TEST_F(PluginRecord, AnUnreadableOneIsLeftAsItIs)
+{
+	SettingsStore().setText("InstalledPlugins", "[1]");
+	installed.load();
+	EXPECT_TRUE(log.contains("warning: [素材库] InstalledPlugins 配置解析失败: not an object"));
+	EXPECT_EQ(savedSetting("InstalledPlugins"), "[1]");
+}
+
+TEST_F(PluginRecord, TakesInPluginsThatCameAnotherWay)
+{
+	for (const char *file : {"byhand.so", "byhand.pdb", "core.so"})
+		putFile(obs.pluginFile(file), {});
+	putFile(obs.pluginData("byhand") + "/en.ini", {});
+	putFile(obs.pluginData("old") + "/plugin.json",
+		R"({"name": "旧插件", "dlls": ["gone.so", "core.so"], "data_folders": ["data\\new"]})");
+
+	EXPECT_TRUE(installed.isPluginInstalled("byhand"));
+	EXPECT_TRUE(installed.isPluginInstalled("old"));
+	for (const char *id : {"", "missing", "obs-ffmpeg", "../64bit/core"})
+		EXPECT_FALSE(installed.isPluginInstalled(id)) << id;
+
+	const auto saved = [this](const char *id) {
+		QJsonObject record = savedRecords()[id].toObject();
+		EXPECT_TRUE(QDateTime::fromString(record.take("installed_time").toString(), "yyyy-MM-ddTHH:mm:ss")
+				    .isValid());
+		return QJsonDocument(record).toJson(QJsonDocument::Compact);
+	};
+	EXPECT_EQ(savedRecords().size(), 2);
+	EXPECT_EQ(saved("byhand"),
+		  R"({"data_folders":["data/obs-plugins/byhand"],"dlls":["byhand.so","byhand.pdb"],"name":"byhand"})");
+	EXPECT_EQ(saved("old"), R"({"data_folders":["data/new"],"dlls":["gone.so","core.so"],"name":"旧插件"})");
+}
+
+TEST_F(PluginRecord, GuessesAnAssetsIdWithoutChangingAnything)
+{
+	installed.recordPluginInstall({"", "", {"x.so"}, {}});
+	installed.recordPluginInstall({"ABC", "美颜", {"beauty.so"}, {}});
+	installed.recordPluginInstall({"move", "移动", {"m.so"}, {}});
+	installed.recordPluginInstall({"transition", "转场", {"t.so"}, {}}, "move-2.zip");
+	putFile(obs.pluginFile("byhand.so"), {});
+	putFile(obs.pluginData("leftover") + "/en.ini", {});
+	const QJsonObject before = savedRecords();
+
+	const std::pair<QString, QString> cases[] = {
+		{"move", "move"},     {"move-2", "transition"},
+		{"美颜", "ABC"},      {"beauty", "ABC"},
+		{"abc-1.2", "ABC"},   {"Trans", "transition"},
+		{"byhand", "byhand"}, {"leftover", "leftover"},
+		{"unknown", ""},      {"", ""},
+		{"..", ""},           {"obs-ffmpeg", ""},
+	};
+	for (const auto &[base, id] : cases)
+		EXPECT_EQ(installed.guessPluginId(base + ".zip", base), id) << base.toStdString();
+	EXPECT_EQ(savedRecords(), before);
+}
+
+} // namespace
+} // namespace quelvar::test

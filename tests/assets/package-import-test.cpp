@@ -1,0 +1,108 @@
+#include "assets/import/asset-files.hpp"
+#include "assets/library-test.hpp"
+#include "common/files.hpp"
+#include "platform/font-store.hpp"
+
+#include <QProgressBar>
+
+namespace quelvar::test {
+namespace {
+
+class PackageImport : public LibraryTest {
+protected:
+	AssetItem serveFont(const QString &name) const
+	{
+		return serveAsset(name, "字体", httpGet(server.url("/assets/font/Pixel.ttf"), {}).body);
+	}
+
+	QString faceOf(const char *sourceName) const
+	{
+		const OBSSourceAutoRelease source = obs_get_source_by_name(sourceName);
+		const OBSDataAutoRelease settings = obs_source_get_settings(source);
+		return obs_data_get_string(OBSDataAutoRelease(obs_data_get_obj(settings, "font")), "face");
+	}
+
+	void importAndAnswerNo(const AssetItem &font, const QString &question)
+	{
+		dialogs.expectBox("字体安装成功", question, QMessageBox::No);
+		window->downloadAndImport(font);
+		ASSERT_TRUE(waitUntil([this] { return dialogs.isDone(); }));
+	}
+
+	const QString fonts = fromPath(platform::fontsFolder(platform::FontScope::User));
+};
+
+TEST_F(PackageImport, AFontIsDownloadedAndInstalledOnlyOnce)
+{
+	open();
+	const AssetItem font = serveFont("方块 %2.ttf");
+	importAndAnswerNo(font, "字体 \"Quelvar Pixel\" 已安装并添加到场景。");
+	EXPECT_EQ(status(), "已添加字体 \"方块 %2\" 的文字标签到场景");
+	EXPECT_EQ(filesBelow(fonts).filter(".ttf"), QStringList{"方块 %2.ttf"});
+
+	QFile::remove(downloads + "/字体/方块 %2.ttf");
+	window->downloadAndImport(font);
+	EXPECT_EQ(status(), "字体 \"方块 %2\" 已添加到场景");
+	EXPECT_EQ(itemNames(scene), QStringList({"字体_方块 %2", "字体_方块 %2_1"}));
+	EXPECT_EQ(faceOf("字体_方块 %2_1"), "像素体");
+	EXPECT_EQ(server.requests("/served/").size(), 1);
+}
+
+TEST_F(PackageImport, AFontWithoutItsTextSourceIsNotSaidToBeInTheScene)
+{
+	open();
+	api.get_current_scene = nullptr;
+	setFrontend(api);
+	const AssetItem font = serveAsset("读不懂.ttf", "font", "not a font");
+	importAndAnswerNo(font, "字体 \"读不懂\" 已安装。\n");
+	EXPECT_TRUE(statusIsError());
+
+	window->downloadAndImport(font);
+	EXPECT_EQ(status(), "读不懂 导入OBS失败");
+}
+
+TEST_F(PackageImport, AFontThatCannotBeCopiedLeavesNothing)
+{
+	open();
+	const AssetItem font = serveFont("a.ttf");
+	const QString file = putFile(folder / "a.ttf", contentsOf(server.fileFor("/served/a.ttf")));
+	{
+		const FullDisk fullDisk(4096);
+		window->importToObs(font, file);
+		ASSERT_TRUE(waitForStatus("字体安装失败：无法复制文件"));
+	}
+	EXPECT_EQ(filesBelow(fonts), QStringList());
+	EXPECT_EQ(itemNames(scene), QStringList());
+	EXPECT_TRUE(window->findChild<QProgressBar *>()->isHidden());
+}
+
+TEST_F(PackageImport, TheWindowMayDieInsideABox)
+{
+	const std::pair<AssetItem, QString> cases[] = {{serveFont("a.ttf"), "字体安装成功"},
+						       {serveAsset("a.zip", "plugin", "not a ZIP"), "安装失败"}};
+	for (const auto &[asset, title] : cases) {
+		open();
+		dialogs.expect(title, [this](QDialog &) { delete window; });
+		window->downloadAndImport(asset);
+		ASSERT_TRUE(waitUntil([this] { return !window; }));
+	}
+	EXPECT_FALSE(QFile::exists(downloads + "/插件/a_plugin_extract"));
+}
+
+TEST_F(PackageImport, CodeComesOnlyFromASafeAddress)
+{
+	open();
+	AssetItem plugin = serveAsset("a.zip", "插件", "from the server");
+	putFile(previewCacheDir() + "/a.zip", "from anywhere");
+	dialogs.expectBox("安装失败", "ZIP 解压失败");
+	window->downloadAndImport(plugin);
+	ASSERT_TRUE(waitForStatus("a 导入OBS失败"));
+	EXPECT_EQ(contentsOf(downloads + "/插件/a.zip"), "from the server");
+
+	plugin.url = "http://example.invalid/a.zip";
+	window->downloadAndImport(plugin);
+	EXPECT_EQ(status(), "下载失败：插件只能通过 https 下载");
+}
+
+} // namespace
+} // namespace quelvar::test

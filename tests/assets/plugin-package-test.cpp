@@ -1,0 +1,183 @@
+#include "assets/plugin-test.hpp"
+#include "assets/plugins/plugin-scripts.hpp"
+#include "common/files.hpp"
+#include "support/zip-builder.hpp"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStorageInfo>
+
+namespace quelvar::test {
+namespace {
+
+using testing::IsEmpty;
+
+const QByteArray manifest = R"({"plugin_id": "p", "dlls": ["p.so"]})";
+
+class PluginPackages : public PluginTest {
+protected:
+	QString zipOf(const QList<ZipEntry> &entries) const
+	{
+		return putFile(folder / "下载/p.zip", buildZip(entries));
+	}
+
+	Outcome install(const QString &zip)
+	{
+		PluginPackage package(zip);
+		const Outcome opened = package.open(obs, "备用名");
+		plugin = package.manifest();
+		return opened.ok ? package.copyInto(obs) : opened;
+	}
+
+	// Runs the real script, but for its waiting and its start of OBS.
+	void uninstall() const
+	{
+		using namespace platform::script;
+		platform::Script steps = uninstallSteps(plugin, obs);
+		std::erase_if(steps, [](const platform::ScriptStep &step) {
+			return holds_alternative<WaitForObs>(step) || holds_alternative<StartProgram>(step) ||
+			       holds_alternative<WaitForKey>(step);
+		});
+		ASSERT_EQ(QProcess::execute("sh", {writeScript("uninstall", steps)}), 0);
+	}
+
+	void expectOnlyObsAndTheZip() const
+	{
+		QStringList expected = {"下载/p.zip"};
+		for (const QString &file : shipped) {
+			expected.append("直播 100%/obs/" + file);
+			EXPECT_EQ(contentsOf(obs.root + '/' + file), "OBS's own");
+		}
+		QStringList found = filesBelow(folder.path());
+		found.removeOne("global.ini");
+		EXPECT_EQ(found, expected);
+	}
+
+	PluginManifest plugin;
+};
+
+TEST_F(PluginPackages, InstallsFromAnInnerFolderAndPassesOverAMissingDll)
+{
+	putFile(obs.pluginData("p") + "/en.ini", "old");
+	ASSERT_TRUE(install(zipOf({{"in/plugin.json", R"({"plugin_id": "p", "dlls": ["none.so", "p.so"]})"},
+				   {"in/p.so", "code"},
+				   {"in/unlisted.so"},
+				   {"in/data/.hidden"},
+				   {"in/data/obs-plugins/p/en.ini", "new"}}))
+			    .ok);
+
+	EXPECT_EQ(plugin.name, "备用名");
+	EXPECT_EQ(contentsOf(obs.pluginFile("p.so")), "code");
+	EXPECT_EQ(contentsOf(obs.pluginData("p") + "/en.ini"), "new");
+	EXPECT_TRUE(log.contains("warning: [素材库] DLL 文件不存在"));
+	uninstall();
+	expectOnlyObsAndTheZip();
+}
+
+TEST_F(PluginPackages, ABrokenOrHostileOneChangesNothing)
+{
+	const auto with = [](const char *json) {
+		return QList<ZipEntry>{{"plugin.json", json}, {"p.so"}, {"obs-ffmpeg.so"}};
+	};
+	const auto beside = [](const ZipEntry &entry) {
+		return QList<ZipEntry>{{"plugin.json", manifest}, {"p.so"}, entry};
+	};
+	const std::pair<QList<ZipEntry>, QString> cases[] = {
+		{beside({"../escaped"}), "ZIP 解压失败"},
+		{beside({"data\\..\\..\\escaped"}), "ZIP 解压失败"},
+		{beside({(folder / "escaped").toUtf8()}), "ZIP 解压失败"},
+		{{{"in/plugin.json", manifest}, {"in/deeper/p.so"}}, "未找到 plugin.json"},
+		{with("{"), "plugin.json 解析错误"},
+		{with(R"({"plugin_id": 7, "dlls": ["p.so"]})"), "缺少 plugin_id"},
+		{with(R"({"plugin_id": "..", "dlls": ["p.so"]})"), "plugin_id 不可用"},
+		{with(R"({"plugin_id": "obs-ffmpeg", "dlls": ["p.so"]})"), "plugin_id 不可用"},
+		{with(R"({"plugin_id": "p", "dlls": "p.so"})"), "dlls 列表为空"},
+		{with(R"({"plugin_id": "p", "dlls": ["none.so", "../p.zip", "obs-ffmpeg.so", 7]})"),
+		 "没有可安装的 DLL"},
+	};
+	for (const auto &[entries, message] : cases) {
+		const Outcome outcome = install(zipOf(entries));
+		EXPECT_FALSE(outcome.ok);
+		EXPECT_THAT(outcome.message, HasText(message));
+		expectOnlyObsAndTheZip();
+	}
+	EXPECT_EQ(install(folder / "none.zip").message, "插件压缩包不存在或已损坏。");
+}
+
+TEST_F(PluginPackages, AGreedyManifestTakesNothingOfObsWithIt)
+{
+	ASSERT_TRUE(install(zipOf({{"plugin.json", R"json({"plugin_id": "a'; rm -r . & $(b)", "name": "'\nrm -r .",
+					"dlls": ["p.so", "obs-ffmpeg.so", "../../bin/64bit/obs", "*"],
+					"data_folders": ["data", "data/obs-plugins", "data\\libobs", "data/obs-studio/", "bin",
+						"data/obs-plugins/obs-ffmpeg", "data/../../../下载", ""]})json"},
+				   {"p.so"},
+				   {"obs-ffmpeg.so", "replaced"}}))
+			    .ok);
+	QDir::setCurrent(obs.root);
+	uninstall();
+	expectOnlyObsAndTheZip();
+}
+
+TEST_F(PluginPackages, ReportsALackOfSpaceAndAFailedCopy)
+{
+	const QString zip = zipOf({{"plugin.json", manifest}, {"p.so"}, {"data/libobs", "a file for a folder"}});
+	EXPECT_EQ(install(zip).message, "data 目录复制失败。");
+
+	QFile::remove(obs.pluginFile("p.so"));
+	QDir().mkpath(obs.pluginFile("p.so"));
+	EXPECT_EQ(install(zip).message, "DLL 复制失败：p.so");
+	expectOnlyObsAndTheZip();
+
+	// A sparse file, which takes no room.
+	ASSERT_TRUE(QFile::resize(zip, QStorageInfo(obs.root).bytesFree() / 2));
+	EXPECT_THAT(install(zip).message, HasText("磁盘空间不足"));
+}
+
+TEST_F(PluginPackages, AnOverwriteIsStagedFromAnotherDrive)
+{
+	const QTemporaryDir otherDrive("/dev/shm/packages");
+	ASSERT_NE(QStorageInfo(otherDrive.path()), QStorageInfo(QDir::temp()));
+	const QString staging = QDir::temp().filePath("obs_plugin_staging/p");
+	putFile(staging + "/stale.so", {});
+	PluginPackage package(putFile(otherDrive.filePath("p.zip"),
+				      buildZip({{"plugin.json", manifest}, {"p.so", "new"}, {"data/p/a"}})));
+	ASSERT_TRUE(package.open(obs, "新").ok);
+
+	ASSERT_TRUE(startOverwrite(package, "p.zip", installed, [](const QString &script) {
+			    return script.endsWith("/install_plugin_p.sh") && contentsOf(script).contains("/p/data");
+		    }).ok);
+	EXPECT_EQ(filesBelow(staging), QStringList({"data/p/a", "p.so", "plugin.json"}));
+	EXPECT_EQ(savedRecords()["p"].toObject()["server_asset_name"], "p.zip");
+}
+
+TEST_F(PluginPackages, TheRecordStaysWhenNoScriptRuns)
+{
+	const PluginManifest old = {"p", "旧", {"p.so"}, {}};
+	installed.recordPluginInstall(old);
+	const QString before = savedSetting("InstalledPlugins");
+	const ScriptLauncher failing = [](const QString &) { return false; };
+	const auto overwrite = [&] {
+		PluginPackage package(zipOf({{"plugin.json", manifest}, {"p.so"}}));
+		EXPECT_TRUE(package.open(obs, "新").ok);
+		return startOverwrite(package, "p.zip", installed, failing).message;
+	};
+
+	EXPECT_EQ(overwrite(), "无法启动安装脚本。");
+	EXPECT_EQ(startUninstall(old, installed, failing).message, "无法启动卸载脚本。");
+
+	QDir::temp().mkdir("install_plugin_p.sh");
+	QDir::temp().mkdir("uninstall_p.sh");
+	EXPECT_EQ(overwrite(), "无法创建安装脚本。");
+	EXPECT_EQ(startUninstall(old, installed, failing).message, "无法创建卸载脚本。");
+	EXPECT_THAT(filesBelow(QDir::tempPath()).filter(QRegularExpression("staging|install")), IsEmpty());
+
+	QDir::temp().rmdir("obs_plugin_staging");
+	putFile(QDir::temp().filePath("obs_plugin_staging"), {});
+	EXPECT_EQ(overwrite(), "无法暂存插件文件。");
+	EXPECT_EQ(savedSetting("InstalledPlugins"), before);
+	expectOnlyObsAndTheZip();
+}
+
+} // namespace
+} // namespace quelvar::test

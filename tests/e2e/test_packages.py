@@ -1,0 +1,125 @@
+import json
+import re
+import time
+
+from journey import Journey
+from obs_sandbox import wait_until
+from stand_in import packages
+
+DOWNLOAD_CLICK_INTERVAL = 1.0
+
+
+class Packages(Journey):
+    def open_category(self, category):
+        self.click(toolTip="音频输出设置")
+        self.select("更多功能")
+        self.click("打开素材库")
+        self.find(text=re.compile("共 .* 个素材"))
+        self.click(category, window="素材库")
+        wait_until(lambda: len(self.widgets(type="AssetCardWidget")) == 1, "the category's one card")
+
+    def click_again(self, text):
+        time.sleep(DOWNLOAD_CLICK_INTERVAL)
+        self.click(text)
+
+    def follow_restart(self):
+        self.expect_exit()
+        self.attach()
+
+    def program_files(self):
+        paths = (path for path in self.obs.root.rglob("*") if not path.is_relative_to(self.obs.downloads))
+        return {path: path.is_file() and (path.stat().st_size, path.stat().st_mtime_ns) for path in paths}
+
+    def test_a_plugin_is_installed_overwritten_and_uninstalled(self):
+        before = self.program_files()
+        version_file = self.obs.root / "data/obs-plugins/hello-plugin/version.txt"
+        self.start()
+        self.open_category("插件")
+        self.click("安装")
+        self.find(text="卸载")
+        self.screenshot("plugin-installed")
+        self.answer("安装成功", '插件 "示例插件" 安装成功！', "Yes")
+        self.follow_restart()
+        self.wait_for_log("[hello-plugin] version 1 is loaded")
+
+        # A later version under a name that gives no hint of it.
+        (self.service.files / "2.zip").write_bytes(packages.plugin_package(version=2))
+        update = {"name": "新版.zip", "type": "plugin", "url": self.service.url_of("/2.zip")}
+        self.service.override("category=plugin", body=json.dumps({"success": True, "items": [update]}).encode())
+        self.open_category("插件")
+        self.click("安装")
+        self.answer("插件已安装", "是否覆盖安装", "No")
+        self.find(text="新版 导入OBS失败")
+        self.assertEqual(version_file.read_text(), "1")
+        self.click_again("安装")
+        self.answer("插件已安装", "是否覆盖安装", "Yes")
+        self.follow_restart()
+        self.wait_for_log("[hello-plugin] version 2 is loaded")
+        self.assertEqual(version_file.read_text(), "2")
+
+        self.open_category("插件")
+        self.click("卸载")
+        self.find(window="确认卸载")
+        self.screenshot("plugin-uninstall")
+        self.answer("确认卸载", '确定要卸载插件 "示例插件" 吗？', "Yes")
+        self.follow_restart()
+        self.quit()
+        self.assertNotIn("hello-plugin", self.last_log)
+        self.assertEqual(self.program_files(), before)
+        self.assertEqual(self.saved_settings()["InstalledPlugins"], "{}")
+        self.assertEqual({path.name for path in (self.obs.downloads / "插件").iterdir()}, {"示例插件.zip", "新版.zip"})
+        wait_until(lambda: not [*self.obs.temp.glob("*.sh"), *self.obs.temp.glob("obs_plugin_staging/*")], "tidiness")
+
+    def test_obs_closes_while_an_overwrite_is_being_asked_for(self):
+        (self.obs.plugins / "hello-plugin.so").write_text("put here by hand")
+        before = self.program_files()
+        self.start()
+        self.open_category("插件")
+        self.click("安装")
+        self.find(window="插件已安装")
+        self.quit()
+        self.assertEqual(self.program_files(), before)
+        self.assertEqual([path.name for path in (self.obs.downloads / "插件").iterdir()], ["示例插件.zip"])
+
+    def test_a_config_pack_imported_twice_is_intact_after_a_restart(self):
+        self.start()
+        self.open_category("配置")
+        self.click("下载")
+        self.find(text="晚间直播间 已添加到OBS")
+        self.click_again("下载")
+        wait_until(lambda: "舞台_1" in self.scene_items(), "the second import")
+        self.close_window("素材库")
+        self.find(text="舞台背景_1", type=re.compile("Label"))  # In OBS's own list of sources.
+        self.screenshot("config-pack")
+        self.restart()
+
+        items = self.call("scene")["settings"]["items"]
+        groups = {item["name"]: item for item in items if not item.get("group_item_backup")}
+        self.assertEqual(list(groups), ["舞台", "装饰", "舞台_1", "装饰_1"])
+        for suffix in ("", "_1"):
+            group = self.call("source", name=f"舞台{suffix}")
+            self.assertEqual(
+                [(item["name"], item["crop_bottom"], item["pos"]["y"]) for item in group["settings"]["items"]],
+                [(f"舞台背景{suffix}", 40, 0), (f"字幕条{suffix}", 0, 260)],
+            )
+            self.assertEqual([each["name"] for each in group["filters"]], ["提亮"])
+            self.assertEqual(groups[f"舞台{suffix}"]["pos"], {"x": 160, "y": 120})
+            wait_until(lambda name=f"舞台背景{suffix}": self.call("source", name=name)["width"] == 640, "the picture")
+
+    def test_a_font_is_installed_and_written_in(self):
+        self.start()
+        self.open_category("字体")
+        self.click("下载")
+        self.find(window="字体安装成功")
+        self.screenshot("font-installed")
+        self.answer("字体安装成功", "已安装并添加到场景", "Yes")
+        self.follow_restart()
+
+        # Five letters at size 256, each half as wide as that.
+        self.assertEqual(self.scene_items(), ["字体_Pixel"])
+        wait_until(lambda: self.call("source", name="字体_Pixel")["width"] == 5 * 128, "the text in the new font")
+        self.screenshot("font-in-scene")
+        self.open_category("字体")
+        self.click("应用")
+        self.find(text='字体 "Pixel" 已添加到场景')
+        self.assertEqual(self.scene_items(), ["字体_Pixel", "字体_Pixel_1"])
