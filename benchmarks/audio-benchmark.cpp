@@ -50,8 +50,9 @@ double processorSeconds(const QString &process, const QStringList &leftOut = {})
 // The median time from the delivery of a tone's first packet until a recorder on the device has it.
 double delayOf(ToneSource &tone)
 {
-	const platform::Owned<FILE, pclose> recorder(
-		popen("parec -d cable.monitor --format=float32le --channels=1 --rate=48000 --latency-msec=2", "r"));
+	const platform::Owned<FILE, pclose> recorder(popen(
+		"parec -d cable.monitor --format=float32le --channels=1 --rate=48000 --latency-msec=2 2>/dev/null",
+		"r"));
 	const auto isLoud = [&recorder] {
 		float sample = 0;
 		if (std::fread(&sample, sizeof(sample), 1, recorder.get()) != 1)
@@ -164,6 +165,12 @@ TEST_F(Audio, Allocations)
 	deliver(nullptr);
 	std::vector<void *> sites;
 	sites.reserve(100'000);
+	allocationSites = &sites;
+	bfree(bmalloc(1));
+	allocationSites = nullptr;
+	ASSERT_EQ(sites.size(), 1U) << "Allocations are not being noted";
+	ASSERT_EQ(sound.streamCount(), 1);
+	sites.clear();
 	deliver(&sites);
 
 	const size_t inPulseAudio = std::erase_if(sites, [](void *site) {

@@ -102,14 +102,17 @@ bool PulseStream::startPlayback(const std::string &sink)
 	pa_channel_map_init_extend(&order, sampleSpec.channels, PA_CHANNEL_MAP_WAVEEX);
 	stream.reset(pa_stream_new(context.get(), "Audio output", &sampleSpec, &order));
 
-	// With early requests the device runs at the short period however long the queue may grow.
+	// The device's period is the queue's length less two requests. Large requests also spare both sides messages.
 	const auto period = static_cast<uint32_t>(pa_usec_to_bytes(devicePeriod, &sampleSpec));
 	const auto second = static_cast<uint32_t>(pa_bytes_per_second(&sampleSpec));
-	const pa_buffer_attr buffer = {
-		.maxlength = UINT32_MAX, .tlength = second, .prebuf = period, .minreq = period, .fragsize = UINT32_MAX};
+	const pa_buffer_attr buffer = {.maxlength = UINT32_MAX,
+				       .tlength = second,
+				       .prebuf = period,
+				       .minreq = (second - period) / 2,
+				       .fragsize = UINT32_MAX};
 	// When the device goes, the sound must not move on to the loudspeakers.
-	const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_EARLY_REQUESTS | PA_STREAM_DONT_MOVE);
-	if (!stream || pa_stream_connect_playback(stream.get(), sink.c_str(), &buffer, flags, nullptr, nullptr) < 0)
+	if (!stream ||
+	    pa_stream_connect_playback(stream.get(), sink.c_str(), &buffer, PA_STREAM_DONT_MOVE, nullptr, nullptr) < 0)
 		return false;
 	runWhile([this] { return pa_stream_get_state(stream.get()) == PA_STREAM_CREATING; });
 	return pa_stream_get_state(stream.get()) == PA_STREAM_READY;
