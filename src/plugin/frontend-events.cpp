@@ -9,8 +9,6 @@
 
 #include <QTimer>
 
-#include <QTimer>
-
 namespace quelvar {
 namespace {
 

@@ -25,6 +25,8 @@ QuelvarSettingsDialog::QuelvarSettingsDialog(QWidget *parent, InstallerHost inst
 	refreshMonitorList();
 	refreshDeviceList();
 	loadSettings();
+	// Left to itself Qt gives a window two thirds of the screen at most, and squeezes the rows into that.
+	resize(sizeHint());
 }
 
 QuelvarSettingsDialog::~QuelvarSettingsDialog()
