@@ -25,8 +25,6 @@ QuelvarSettingsDialog::QuelvarSettingsDialog(QWidget *parent, InstallerHost inst
 	refreshMonitorList();
 	refreshDeviceList();
 	loadSettings();
-	// Left to itself Qt gives a window two thirds of the screen at most, and squeezes the rows into that.
-	resize(sizeHint());
 }
 
 QuelvarSettingsDialog::~QuelvarSettingsDialog()
@@ -37,6 +35,8 @@ QuelvarSettingsDialog::~QuelvarSettingsDialog()
 
 void QuelvarSettingsDialog::showEvent(QShowEvent *event)
 {
+	// Left to itself Qt gives a window two thirds of the screen at most, and squeezes the rows into that.
+	resize(size().expandedTo(sizeHint().boundedTo(screen()->availableSize() * 0.9)));
 	QDialog::showEvent(event);
 	refreshProfileAndSceneLists();
 	refreshBackupList();

@@ -177,6 +177,9 @@ class DriverInstaller(Journey):
 
     def test_an_unsigned_installer_is_refused_and_obs_closes_over_the_box(self):
         self.find(text=re.compile("未检测到 VB-Cable"))
+        # The hint and its button must not squeeze the other rows.
+        monitors, tracks = self.find(toolTip="选择要全屏投影的显示器"), self.find(items="轨道 1")
+        self.assertAlmostEqual(monitors["geometry"][3], tracks["geometry"][3], delta=4)
         self.click("下载驱动")
         self.find(type="QMessageBox", window="安装失败", text=re.compile("数字签名"))
         self.screenshot("driver-refused")
