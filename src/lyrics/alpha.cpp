@@ -5,13 +5,14 @@
 namespace quelvar {
 namespace {
 
-// For four pixels at once: shifts each colour into the alpha byte and keeps the largest.
+// For four pixels at once: shifts the colours up into the alpha byte, keeping the largest.
 __m128i withAlphaFromColour(__m128i pixels)
 {
-	const __m128i colours = _mm_and_si128(pixels, _mm_set1_epi32(0x00FFFFFF));
-	const __m128i largest = _mm_max_epu8(_mm_max_epu8(_mm_slli_epi32(pixels, 8), _mm_slli_epi32(pixels, 16)),
-					     _mm_slli_epi32(pixels, 24));
-	return _mm_or_si128(colours, _mm_andnot_si128(_mm_set1_epi32(0x00FFFFFF), largest));
+	const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
+	const __m128i colours = _mm_and_si128(pixels, colourBytes);
+	const __m128i pairs = _mm_max_epu8(colours, _mm_slli_epi32(colours, 16)); // G, then the larger of R and B.
+	const __m128i largest = _mm_max_epu8(pairs, _mm_slli_epi32(pairs, 8));
+	return _mm_or_si128(colours, _mm_andnot_si128(colourBytes, largest));
 }
 
 } // namespace
