@@ -9,24 +9,14 @@ PLACEHOLDER = (1400, 120)
 
 
 class Lyrics(Journey):
-    def start_player(self, executable, window_class, title):
+    def start_player(self):
         """See support/fake-player-main.cpp. It ends when its input is closed."""
-        program = shutil.copy(BUILD / "tests/support/fake-player", self.folder / executable)
+        program = shutil.copy(BUILD / "tests/support/fake-player", self.folder / "SodaMusic.exe")
         pipes = {"stdin": subprocess.PIPE, "stdout": subprocess.PIPE, "encoding": "utf-8"}
         player = self.enterContext(subprocess.Popen([program], **pipes))
-        print(window_class, title, "400 60 1", sep="\n", file=player.stdin, flush=True)
+        print("Chrome_WidgetWin_1", "桌面歌词", "400 60 1", sep="\n", file=player.stdin, flush=True)
         self.assertTrue(player.stdout.readline())
         return player
-
-    def start_soda(self):
-        return self.start_player("SodaMusic.exe", "Chrome_WidgetWin_1", "桌面歌词")
-
-    def switch_on_and_add(self, player_name):
-        self.click(toolTip="音频输出设置")
-        self.click("启用桌面歌词")
-        self.find(text=f"已检测到：{player_name}")
-        self.click("添加桌面歌词")
-        wait_until(lambda: self.scene_items() == [f"{player_name}歌词"], "the source")
 
     def wait_for_size(self, name, size):
         def has_size():
@@ -47,9 +37,13 @@ class Lyrics(Journey):
 
     def test_lyrics_come_into_the_scene_and_follow_the_player(self):
         name = "汽水音乐歌词"
-        player = self.start_soda()
+        player = self.start_player()
         self.start()
-        self.switch_on_and_add("汽水音乐")
+        self.click(toolTip="音频输出设置")
+        self.click("启用桌面歌词")
+        self.find(text="已检测到：汽水音乐")
+        self.click("添加桌面歌词")
+        wait_until(lambda: self.scene_items() == [name], "the source")
         self.expect_lyrics(name, (400, 60))
         self.screenshot("lyrics-added")
 
@@ -61,7 +55,7 @@ class Lyrics(Journey):
         self.find(text="已启用，未检测到歌词，请打开播放器桌面歌词")
         self.screenshot("lyrics-placeholder")
 
-        self.start_soda()
+        self.start_player()
         self.expect_lyrics(name, (400, 60))
 
         # OBS closes while it detects and captures, with the dialog open.
@@ -71,10 +65,3 @@ class Lyrics(Journey):
         self.wait_for_log("恢复桌面歌词检测状态: 启用")
         self.click(toolTip="音频输出设置")
         self.find(text="已检测到：汽水音乐")
-
-    def test_other_players_get_the_window_capture_of_obs(self):
-        self.start_player("WeSing.exe", "ATL:0053A2C0", "CLyricRenderWnd")
-        self.start()
-        self.switch_on_and_add("全民K歌")
-        # Without a graphics card it gets no picture, but it logs the instance name of the window that it found.
-        self.wait_for_log("class: instance")

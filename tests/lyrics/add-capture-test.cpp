@@ -11,7 +11,7 @@ namespace {
 using testing::ElementsAre;
 
 struct AddCapture : ObsTest {
-	const FakePlayer player{"Player.v2.exe", {"unused", "unused"}};
+	const FakePlayer player{"Player.v2.exe", {"lyrics", "lyrics"}};
 	QVWeSingLyricRule rule;
 
 	AddCapture() { rule.foundWindow = {player.id(), "ATL:0053A2C0", "#3A %2"}; }
@@ -33,6 +33,8 @@ TEST_F(AddCapture, EscapesTheWindowForObsButNotForOurOwnSource)
 	const OBSDataAutoRelease theirs = settingsOf("theirs", platform::hostFacts().windowCaptureSourceId.c_str());
 	EXPECT_STREQ(obs_data_get_string(theirs, "window"), "#223A %2:ATL#3A0053A2C0:Player.v2.exe");
 	EXPECT_EQ(obs_data_get_int(theirs, "method"), 2);
+	// Without a graphics card OBS's capture gets no picture, but it logs the window that it has found.
+	EXPECT_TRUE(pollUntil([this] { return log.contains("title: lyrics"); }));
 
 	registerPrintWindowCapture();
 	rule.usePrintWindowSource = true;

@@ -57,6 +57,8 @@ TEST_F(LyricControls, TheStatusAndTheButtonFollowTheSwitchAndThePlayers)
 
 	check->click();
 	kuwo.reset();
+	add->click();
+	EXPECT_TRUE(shows("未检测到桌面歌词窗口，请先开启播放器的桌面歌词", "#FF3B30"));
 	poll();
 	EXPECT_TRUE(shows("已启用，未检测到歌词，请打开播放器桌面歌词", "#FF9500"));
 	EXPECT_FALSE(add->isEnabled());
@@ -81,10 +83,6 @@ TEST_F(LyricControls, AddsOnlyWhenExactlyOnePlayerIsThere)
 	EXPECT_TRUE(shows("✓ 已添加 酷我音乐歌词 到当前场景", "#34C759"));
 	add->click();
 	EXPECT_TRUE(shows("酷我音乐歌词 已在当前场景中，无需重复添加", "#FF9500"));
-
-	kuwo.reset();
-	add->click();
-	EXPECT_TRUE(shows("未检测到桌面歌词窗口，请先开启播放器的桌面歌词", "#FF3B30"));
 	EXPECT_EQ(itemNames(scene), QStringList{"酷我音乐歌词"});
 }
 
