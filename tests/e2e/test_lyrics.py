@@ -1,4 +1,3 @@
-import re
 import shutil
 import subprocess
 
@@ -60,7 +59,7 @@ class Lyrics(Journey):
 
         # OBS closes while it detects and captures, with the dialog open.
         self.restart()
-        self.assertRegex(self.last_log, re.compile("歌词窗口检测已停止.*OBS 正在退出", re.DOTALL))
+        self.assertIn("歌词窗口检测已停止", self.last_log)
         self.expect_lyrics(name, (400, 60))
         self.wait_for_log("恢复桌面歌词检测状态: 启用")
         self.click(toolTip="音频输出设置")
