@@ -32,6 +32,8 @@ AssetLibraryDialog::AssetLibraryDialog(QWidget *parent) : QDialog(parent, Qt::Wi
 	searchTimer.setSingleShot(true);
 	searchTimer.setInterval(500ms);
 	connect(&searchTimer, &QTimer::timeout, this, [this] { showPage(1); });
+	// OBS closes all dialogs before it clears the scenes, and runs queued calls before the window is deleted.
+	connect(this, &QDialog::finished, this, [this] { workers.close(); });
 
 	setupUi();
 	installedPlugins.load();

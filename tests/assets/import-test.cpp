@@ -174,6 +174,16 @@ TEST_F(Import, ClosingDuringADownloadLeavesNoFile)
 	EXPECT_THAT(itemNames(scene), IsEmpty());
 }
 
+TEST_F(Import, ADownloadThatEndsAsTheWindowClosesImportsNothing)
+{
+	window->downloadAndImport(serveAsset("a.png", "image", "picture"));
+	ASSERT_TRUE(pollUntil([this] { return QFile::exists(downloads + "/图片/a.png"); }));
+	stopAllWorkers(30s);
+	window->close();
+	QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+	EXPECT_THAT(itemNames(scene), IsEmpty());
+}
+
 // A pipe in place of the file that is being written holds the worker where no request to stop reaches it.
 TEST_F(Import, AWorkerThatOutlastsTheWindowTouchesNothing)
 {

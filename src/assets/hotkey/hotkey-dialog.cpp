@@ -63,6 +63,7 @@ void HotkeyDialog::updateHotkeyConflictLabel()
 	const QString others = conflicts();
 	conflictLabel->setText(QString("检测到快捷键冲突：\n%1").arg(others));
 	conflictLabel->setHidden(others.isEmpty());
+	adjustSize();
 }
 
 void HotkeyDialog::onOkClicked()
