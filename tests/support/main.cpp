@@ -11,7 +11,8 @@ using namespace std::chrono_literals;
 // What other libraries keep until the process ends.
 extern "C" Q_DECL_EXPORT const char *__lsan_default_suppressions()
 {
-	return "leak:libdbus-1\n"
+	return "leak:libavutil\n" // OBS's media source loses a packet at the end of a file.
+	       "leak:libdbus-1\n"
 	       "leak:libfontconfig\n";
 }
 
