@@ -62,7 +62,8 @@ def animate(scene, name, options):
 
 
 def run(command, given=b""):
-    return subprocess.run(command, input=given, stdout=subprocess.PIPE, check=True).stdout
+    # ImageMagick litters its current folder when a test that has ended takes the temporary one away.
+    return subprocess.run(command, input=given, stdout=subprocess.PIPE, check=True, cwd=tempfile.gettempdir()).stdout
 
 
 # The motifs. Each yields ImageMagick's drawing commands.
