@@ -15,7 +15,8 @@ namespace {
 
 bool copyInBlocks(const QString &from, const QString &to)
 {
-	constexpr qsizetype blockSize = 256 * 1024;
+	// Measured: smaller blocks cost more calls, and larger ones made the time erratic.
+	constexpr qsizetype blockSize = 64 * 1024;
 
 	QFile source(from);
 	QFile target(to);
