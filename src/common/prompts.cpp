@@ -1,5 +1,6 @@
 #include "common/prompts.hpp"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -18,6 +19,18 @@ int run(const QPointer<QDialog> &dialog)
 	return result;
 }
 
+int runBox(QMessageBox *box)
+{
+	// OBS ships no translation of Qt's own buttons.
+	const std::pair<QMessageBox::StandardButton, const char *> texts[] = {
+		{QMessageBox::Ok, "确定"}, {QMessageBox::Yes, "是(&Y)"}, {QMessageBox::No, "否(&N)"}};
+	for (const auto &[which, text] : texts) {
+		if (QAbstractButton *button = box->button(which))
+			button->setText(text);
+	}
+	return run(box);
+}
+
 QMessageBox *makeBox(QMessageBox::Icon icon, QWidget *parent, const QString &title, const QString &text)
 {
 	auto *box = new QMessageBox(icon, title, text, QMessageBox::Ok, parent);
@@ -29,7 +42,7 @@ bool runYesNo(QMessageBox *box, DefaultAnswer preset)
 {
 	box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
 	box->setDefaultButton(preset == DefaultAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
-	return run(box) == QMessageBox::Yes;
+	return runBox(box) == QMessageBox::Yes;
 }
 
 QInputDialog *makeInput(QWidget *parent, const QString &title, const QString &label)
@@ -37,6 +50,8 @@ QInputDialog *makeInput(QWidget *parent, const QString &title, const QString &la
 	auto *input = new QInputDialog(parent);
 	input->setWindowTitle(title);
 	input->setLabelText(label);
+	input->setOkButtonText("确定");
+	input->setCancelButtonText("取消");
 	return input;
 }
 
@@ -49,17 +64,17 @@ bool runModal(QDialog *dialog)
 
 void showInformation(QWidget *parent, const QString &title, const QString &text)
 {
-	run(makeBox(QMessageBox::Information, parent, title, text));
+	runBox(makeBox(QMessageBox::Information, parent, title, text));
 }
 
 void showWarning(QWidget *parent, const QString &title, const QString &text)
 {
-	run(makeBox(QMessageBox::Warning, parent, title, text));
+	runBox(makeBox(QMessageBox::Warning, parent, title, text));
 }
 
 void showCritical(QWidget *parent, const QString &title, const QString &text)
 {
-	run(makeBox(QMessageBox::Critical, parent, title, text));
+	runBox(makeBox(QMessageBox::Critical, parent, title, text));
 }
 
 bool askYesNo(QWidget *parent, const QString &title, const QString &text, DefaultAnswer preset)
