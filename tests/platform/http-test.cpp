@@ -15,6 +15,7 @@ struct Exchange : HttpTransfer {
 	HttpRequest request;
 	std::string unsent;
 	size_t cancelAfter = SIZE_MAX;
+	std::chrono::steady_clock::time_point cancelAt = std::chrono::steady_clock::time_point::max();
 
 	int status = 0;
 	int64_t contentLength = 0;
@@ -61,7 +62,10 @@ struct Exchange : HttpTransfer {
 		return true;
 	}
 
-	bool isCancelled() const override { return received.size() >= cancelAfter; }
+	bool isCancelled() const override
+	{
+		return received.size() >= cancelAfter || std::chrono::steady_clock::now() >= cancelAt;
+	}
 };
 
 TEST(Http, ReportsStatusLengthAndBody)
@@ -150,6 +154,12 @@ TEST(Http, StopsWhenTheTransferSaysSo)
 	download.cancelAfter = 1;
 	EXPECT_EQ(download.failedStep(), HttpStep::Aborted);
 	EXPECT_LT(download.received.size(), 20000000U);
+
+	Exchange stalled("/probe/bytes?count=1000&stall_at=400");
+	stalled.cancelAt = std::chrono::steady_clock::now() + 500ms;
+	stalled.request.receiveTimeout = 60s;
+	EXPECT_EQ(stalled.failedStep(), HttpStep::Aborted);
+	EXPECT_LT(std::chrono::steady_clock::now() - stalled.cancelAt, 30s);
 
 	Exchange upload("/probe/discard");
 	upload.post("text/plain", "shorter than announced");

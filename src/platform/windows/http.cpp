@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cwchar>
+#include <functional>
+#include <future>
 
 namespace quelvar::platform {
 namespace {
@@ -18,8 +20,9 @@ namespace {
 using Internet = Owned<void, WinHttpCloseHandle>;
 using Outcome = std::optional<HttpFailure>;
 
-constexpr size_t sendBufferSize = 262144;
-constexpr size_t receiveBufferSize = 65536;
+constexpr DWORD bufferSize = 262144;
+constexpr std::chrono::milliseconds pollInterval(50);
+constexpr Outcome aborted = HttpFailure{HttpStep::Aborted};
 
 HttpFailure lastFailure(HttpStep step)
 {
@@ -67,27 +70,31 @@ bool configure(HINTERNET handle, const HttpRequest &request)
 	});
 }
 
-bool writeAll(HINTERNET handle, std::span<const char> block)
+// All that a call into WinHTTP touches. A call that is abandoned keeps it alive until it returns.
+struct Link {
+	Internet session;
+	Internet connection;
+	Internet request;
+	std::vector<char> buffer = std::vector<char>(bufferSize);
+	DWORD count = 0; // Of the bytes in the buffer.
+};
+
+BOOL writeBuffer(Link &link)
 {
-	for (DWORD written = 0; !block.empty(); block = block.subspan(written)) {
-		if (!WinHttpWriteData(handle, block.data(), static_cast<DWORD>(block.size()), &written))
-			return false;
+	DWORD written = 0;
+	for (DWORD at = 0; at < link.count; at += written) {
+		if (!WinHttpWriteData(link.request.get(), &link.buffer[at], link.count - at, &written))
+			return FALSE;
 	}
-	return true;
+	return TRUE;
 }
 
-Outcome sendBody(HINTERNET handle, size_t length, HttpTransfer &transfer)
+BOOL readBuffer(Link &link)
 {
-	std::vector<char> buffer(std::min(length, sendBufferSize));
-	while (length > 0) {
-		const size_t count = transfer.readBody({buffer.data(), std::min(length, buffer.size())});
-		if (count == 0 || transfer.isCancelled())
-			return HttpFailure{HttpStep::Aborted};
-		if (!writeAll(handle, {buffer.data(), count}))
-			return lastFailure(HttpStep::WriteBody);
-		length -= count;
-	}
-	return std::nullopt;
+	if (!WinHttpQueryDataAvailable(link.request.get(), &link.count))
+		return FALSE;
+	return link.count == 0 ||
+	       WinHttpReadData(link.request.get(), link.buffer.data(), std::min(link.count, bufferSize), &link.count);
 }
 
 // The header as a number, or -1. It is read as text because WinHTTP's numeric form has only 32 bits.
@@ -101,47 +108,86 @@ int64_t numericHeader(HINTERNET handle, DWORD header)
 	return std::wcstoll(text.data(), nullptr, 10);
 }
 
-Outcome receiveBody(HINTERNET handle, int64_t expected, HttpTransfer &transfer)
-{
-	std::vector<char> buffer(receiveBufferSize);
-	int64_t received = 0;
-	while (!transfer.isCancelled()) {
-		DWORD available = 0;
-		DWORD count = 0;
-		if (!WinHttpQueryDataAvailable(handle, &available))
-			return lastFailure(HttpStep::ReadBody);
-		available = std::min(available, static_cast<DWORD>(buffer.size()));
-		if (available > 0 && !WinHttpReadData(handle, buffer.data(), available, &count))
-			return lastFailure(HttpStep::ReadBody);
+class Exchange {
+public:
+	Exchange(std::shared_ptr<Link> link, HttpTransfer &transfer) : link(std::move(link)), transfer(transfer) {}
 
-		// A connection that is cut off looks like a normal end.
-		if (count == 0 && received < expected)
-			return HttpFailure{HttpStep::ReadBody, ERROR_WINHTTP_CONNECTION_ERROR};
-		if (count == 0)
-			return std::nullopt;
-		if (!transfer.onData({buffer.data(), count}))
-			break;
-		received += count;
+	Outcome run(uint32_t bodyLength)
+	{
+		const auto send = [bodyLength](Link &each) {
+			return WinHttpSendRequest(each.request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0,
+						  WINHTTP_NO_REQUEST_DATA, 0, bodyLength, 0);
+		};
+		const auto receive = [](Link &each) { return WinHttpReceiveResponse(each.request.get(), nullptr); };
+
+		if (const Outcome failure = await(HttpStep::Send, send))
+			return failure;
+		if (const Outcome failure = sendBody(bodyLength))
+			return failure;
+		if (const Outcome failure = await(HttpStep::Receive, receive))
+			return failure;
+
+		const auto status = static_cast<int>(numericHeader(link->request.get(), WINHTTP_QUERY_STATUS_CODE));
+		const int64_t length = numericHeader(link->request.get(), WINHTTP_QUERY_CONTENT_LENGTH);
+		return transfer.onResponse(status, length) ? receiveBody(length) : aborted;
 	}
-	return HttpFailure{HttpStep::Aborted};
-}
 
-Outcome run(HINTERNET handle, const HttpRequest &request, HttpTransfer &transfer)
-{
-	if (!WinHttpSendRequest(handle, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0,
-				request.bodyLength, 0))
-		return lastFailure(HttpStep::Send);
-	if (const Outcome failure = sendBody(handle, request.bodyLength, transfer))
-		return failure;
-	if (!WinHttpReceiveResponse(handle, nullptr))
-		return lastFailure(HttpStep::Receive);
+private:
+	// A synchronous call cannot be interrupted, and a silent server makes it last until its time-out. It
+	// therefore runs in the system's thread pool, where it can be left behind.
+	Outcome await(HttpStep step, std::function<BOOL(Link &)> call)
+	{
+		using Task = std::packaged_task<Outcome()>;
+		auto task = std::make_unique<Task>([link = link, step, call = std::move(call)] {
+			return call(*link) ? Outcome() : lastFailure(step);
+		});
+		std::future<Outcome> outcome = task->get_future();
+		const auto runTask = [](PTP_CALLBACK_INSTANCE instance, void *data) {
+			CallbackMayRunLong(instance);
+			(*std::unique_ptr<Task>(static_cast<Task *>(data)))();
+		};
+		if (!TrySubmitThreadpoolCallback(runTask, task.get(), nullptr))
+			return lastFailure(step);
+		static_cast<void>(task.release());
 
-	const auto status = static_cast<int>(numericHeader(handle, WINHTTP_QUERY_STATUS_CODE));
-	const int64_t length = numericHeader(handle, WINHTTP_QUERY_CONTENT_LENGTH);
-	if (!transfer.onResponse(status, length))
-		return HttpFailure{HttpStep::Aborted};
-	return receiveBody(handle, length, transfer);
-}
+		while (!transfer.isCancelled()) {
+			if (outcome.wait_for(pollInterval) == std::future_status::ready)
+				return outcome.get();
+		}
+		return aborted;
+	}
+
+	Outcome sendBody(DWORD length)
+	{
+		for (; length > 0; length -= link->count) {
+			link->count = static_cast<DWORD>(
+				transfer.readBody({link->buffer.data(), std::min(length, bufferSize)}));
+			if (link->count == 0)
+				return aborted;
+			if (const Outcome failure = await(HttpStep::WriteBody, writeBuffer))
+				return failure;
+		}
+		return std::nullopt;
+	}
+
+	Outcome receiveBody(int64_t expected)
+	{
+		for (int64_t received = 0;; received += link->count) {
+			if (const Outcome failure = await(HttpStep::ReadBody, readBuffer))
+				return failure;
+			// A connection that is cut off looks like a normal end.
+			if (link->count == 0 && received < expected)
+				return HttpFailure{HttpStep::ReadBody, ERROR_WINHTTP_CONNECTION_ERROR};
+			if (link->count == 0)
+				return std::nullopt;
+			if (!transfer.onData({link->buffer.data(), link->count}))
+				return aborted;
+		}
+	}
+
+	const std::shared_ptr<Link> link;
+	HttpTransfer &transfer;
+};
 
 } // namespace
 
@@ -151,24 +197,25 @@ std::optional<HttpFailure> exchangeHttp(const HttpRequest &request, HttpTransfer
 	if (!address)
 		return lastFailure(HttpStep::ParseUrl);
 
-	const Internet session(WinHttpOpen(toWide(request.agent).c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
-					   WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
-	if (!session)
+	const auto link = std::make_shared<Link>();
+	link->session.reset(WinHttpOpen(toWide(request.agent).c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
+					WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+	if (!link->session)
 		return lastFailure(HttpStep::OpenSession);
 
-	const Internet connection(WinHttpConnect(session.get(), address->host.c_str(), address->port, 0));
-	if (!connection)
+	link->connection.reset(WinHttpConnect(link->session.get(), address->host.c_str(), address->port, 0));
+	if (!link->connection)
 		return lastFailure(HttpStep::Connect);
 
 	const DWORD flags = WINHTTP_FLAG_ESCAPE_DISABLE | WINHTTP_FLAG_ESCAPE_DISABLE_QUERY |
 			    (address->secure ? WINHTTP_FLAG_SECURE : 0);
-	const Internet handle(WinHttpOpenRequest(connection.get(), toWide(request.method).c_str(),
-						 address->target.c_str(), nullptr, WINHTTP_NO_REFERER,
-						 WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
-	if (!handle || !configure(handle.get(), request))
+	link->request.reset(WinHttpOpenRequest(link->connection.get(), toWide(request.method).c_str(),
+					       address->target.c_str(), nullptr, WINHTTP_NO_REFERER,
+					       WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
+	if (!link->request || !configure(link->request.get(), request))
 		return lastFailure(HttpStep::OpenRequest);
 
-	return run(handle.get(), request, transfer);
+	return Exchange(link, transfer).run(request.bodyLength);
 }
 
 } // namespace quelvar::platform
