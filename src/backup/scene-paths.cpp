@@ -1,6 +1,7 @@
 #include "backup/scene-paths.hpp"
 
 #include "backup/backup-format.hpp"
+#include "common/json.hpp"
 #include "common/log.hpp"
 
 #include <QDir>
@@ -118,17 +119,29 @@ bool isAbsoluteOnAnySystem(const QString &path)
 	return path.startsWith('/') || path.mid(1).startsWith(':') || withSlashes(path).startsWith("//");
 }
 
-QString anchored(const QString &relativePath, const QString &backupDir)
+// Nothing for a path that climbs out: a package could show the viewers the profile that lies near the backups.
+std::optional<QString> anchored(const QString &relativePath, const QString &backupDir)
 {
-	return QDir(backupDir).absolutePath() + '/' + QDir::toNativeSeparators(withSlashes(relativePath));
+	const QString path = withSlashes(relativePath);
+	if (QDir::cleanPath(path).section('/', 0, 0) == "..")
+		return std::nullopt;
+	return QDir(backupDir).absolutePath() + '/' + QDir::toNativeSeparators(path);
+}
+
+// Only the index can tell. A backup that has none may hold a copy of any file.
+bool isLeftOutOfBackup(const QString &path, const QString &backupDir)
+{
+	const ParsedObject index = readJsonObject(QDir(backupDir).filePath(backupEntry::index));
+	return index && !index.object.contains(path);
 }
 
 std::optional<QString> resolveRelative(const QString &path, const QString &backupDir)
 {
 	if (!withSlashes(path).startsWith("assets/", Qt::CaseInsensitive) && !withSlashes(path).startsWith("素材/"))
 		return std::nullopt;
-	const QString resolved = anchored(path, backupDir);
-	backupLog.info("相对路径修复: %s -> %s", qUtf8Printable(path), qUtf8Printable(resolved));
+	std::optional<QString> resolved = anchored(path, backupDir);
+	if (resolved)
+		backupLog.info("相对路径修复: %s -> %s", qUtf8Printable(path), qUtf8Printable(*resolved));
 	return resolved;
 }
 
@@ -137,11 +150,13 @@ std::optional<QString> resolveByFileName(const QString &path, const QString &bac
 	const QString name = withSlashes(path).section('/', -1);
 	for (const auto &[folder, logTag] : foldersToSearch) {
 		const QString resolved = QDir(backupDir).absoluteFilePath(folder) + '/' + name;
-		if (QFileInfo(resolved).isFile()) {
-			backupLog.info("按文件名查找成功%s: %s -> %s", logTag, qUtf8Printable(path),
-				       qUtf8Printable(resolved));
-			return resolved;
-		}
+		if (!QFileInfo(resolved).isFile())
+			continue;
+		// Another file of its name must not take the place of one that is still there.
+		if (QFileInfo::exists(path) && isLeftOutOfBackup(path, backupDir))
+			break;
+		backupLog.info("按文件名查找成功%s: %s -> %s", logTag, qUtf8Printable(path), qUtf8Printable(resolved));
+		return resolved;
 	}
 	return std::nullopt;
 }
@@ -152,12 +167,12 @@ std::optional<QString> resolveAbsolute(const QString &path, const QString &backu
 		const qsizetype at = path.indexOf(marker, 0, Qt::CaseInsensitive);
 		if (at < 0)
 			continue;
-		const QString resolved =
+		std::optional<QString> resolved =
 			anchored(path.mid(withSlashes(marker).startsWith('/') ? at + 1 : at), backupDir);
 		// The user's own folders may have such names too.
-		if (!QFileInfo::exists(resolved) && QFileInfo::exists(path))
+		if (!resolved || (!QFileInfo::exists(*resolved) && QFileInfo::exists(path)))
 			return std::nullopt;
-		backupLog.info("绝对路径修复: %s -> %s", qUtf8Printable(path), qUtf8Printable(resolved));
+		backupLog.info("绝对路径修复: %s -> %s", qUtf8Printable(path), qUtf8Printable(*resolved));
 		return resolved;
 	}
 	return resolveByFileName(path, backupDir);

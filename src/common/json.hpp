@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/files.hpp"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -20,6 +22,12 @@ inline ParsedObject parseJsonObject(const QByteArray &json)
 		return {document.object(), {}};
 	// For an array the parser would say "no error occurred".
 	return {{}, document.isArray() ? QString("not an object") : problem.errorString()};
+}
+
+// A file that cannot be read counts as an empty one, which does not parse.
+inline ParsedObject readJsonObject(const QString &path)
+{
+	return parseJsonObject(readFile(path).value_or(QByteArray()));
 }
 
 } // namespace quelvar

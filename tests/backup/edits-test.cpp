@@ -54,6 +54,8 @@ TEST(ScenePaths, StoredPathsOfAnySystemAreAnchoredOnTheBackup)
 		{"/fonts/c.ttf", "B/assets/fonts/c.ttf"},
 		{inBoth, "B/素材/媒体/a.png"},
 		{own, ""},
+		{R"(assets\..\..\..\basic\profiles\p\service.json)", ""},
+		{"D:/素材/媒体/../../../x.png", ""},
 		{"D:/Pictures/unknown.png", ""},
 		{"D:/Pictures/", ""},
 		{"a.png", ""},
@@ -63,6 +65,22 @@ TEST(ScenePaths, StoredPathsOfAnySystemAreAnchoredOnTheBackup)
 	for (const auto &[stored, expected] : cases)
 		EXPECT_EQ(resolveRestoredPath(stored, folder / "backup"),
 			  expected.isEmpty() ? stored : folder / "backup" + expected.mid(1));
+}
+
+TEST(ScenePaths, AFileThatWasNotBackedUpIsNotExchangedForAnotherOfItsName)
+{
+	const LogCapture log;
+	const TestFolder folder;
+	const QString copy = putFile(folder / "backup/素材/媒体/a.png", "background");
+	const QString original = putFile(folder / "pictures/a.png", "background");
+	const QString slide = putFile(folder / "slides/a.png", "slide");
+	const auto resolve = [&](const QString &path) { return resolveRestoredPath(path, folder / "backup"); };
+	EXPECT_EQ(resolve(original), copy);
+
+	putFile(folder / "backup/素材索引.json", QString(R"({"%1": "素材/媒体/a.png"})").arg(original).toUtf8());
+	EXPECT_EQ(resolve(slide), slide);
+	EXPECT_EQ(resolve(original), copy);
+	EXPECT_EQ(resolve(folder / "gone/a.png"), copy);
 }
 
 TEST(ScenePaths, EveryPathKeyIsRewrittenAtAnyDepthAndNothingElse)
