@@ -1,8 +1,6 @@
 #include "backup/backup-format.hpp"
 
-#include "common/files.hpp"
-
-#include <QJsonDocument>
+#include "common/json.hpp"
 
 namespace quelvar {
 
@@ -21,7 +19,7 @@ QJsonObject BackupMetadata::toJson() const
 
 BackupMetadata readBackupMetadata(const QString &metadataFile)
 {
-	const QJsonObject json = QJsonDocument::fromJson(readFile(metadataFile).value_or(QByteArray())).object();
+	const QJsonObject json = readJsonObject(metadataFile).object;
 	return {
 		.date = json["Date"].toString(),
 		.name = json["Name"].toString(),

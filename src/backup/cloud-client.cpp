@@ -14,11 +14,7 @@ CloudSignature makeCloudSignature(const QString &accountCode, const QByteArray &
 	return {QMessageAuthenticationCode::hash(message, signingKey, QCryptographicHash::Sha256).toHex(), timestamp};
 }
 
-CloudReply::CloudReply(HttpResult result) : exchange(std::move(result))
-{
-	if (const QJsonDocument document = QJsonDocument::fromJson(exchange.body); document.isObject())
-		object = document.object();
-}
+CloudReply::CloudReply(HttpResult result) : exchange(std::move(result)), body(parseJsonObject(exchange.body)) {}
 
 bool CloudReply::wasRefused() const
 {

@@ -1,11 +1,8 @@
 #pragma once
 
 #include "common/http.hpp"
+#include "common/json.hpp"
 #include "common/services.hpp"
-
-#include <QJsonObject>
-
-#include <optional>
 
 namespace quelvar {
 
@@ -31,7 +28,7 @@ public:
 	explicit CloudReply(HttpResult exchange);
 
 	const HttpResult &http() const { return exchange; }
-	bool isReadable() const { return object.has_value(); }
+	bool isReadable() const { return static_cast<bool>(body); }
 	bool succeeded() const { return exchange.ok && value("success").toBool(); }
 	// The service itself said no, as it does to a wrong account code. A broken connection is no refusal.
 	bool wasRefused() const;
@@ -41,10 +38,10 @@ public:
 	QList<CloudBackup> backups() const;
 
 private:
-	QJsonValue value(const char *key) const { return object ? object->value(key) : QJsonValue(); }
+	QJsonValue value(const char *key) const { return body.object.value(key); }
 
 	HttpResult exchange;
-	std::optional<QJsonObject> object;
+	ParsedObject body;
 };
 
 // One account's requests to the cloud-backup service. Each blocks, on whichever thread makes it.

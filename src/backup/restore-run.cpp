@@ -184,11 +184,9 @@ private:
 			const int count = rewriteScenePathsForRestore(*collection, backup.path());
 			backupLog.info("恢复路径修复完成，修改了 %d 个路径", count);
 			result.pathsFixed += count;
-			if (collection->isObject()) {
-				QJsonObject root = collection->toObject();
-				root["name"] = name;
-				json = QJsonDocument(root).toJson();
-			}
+			QJsonObject root = collection->toObject();
+			root["name"] = name;
+			json = QJsonDocument(root).toJson();
 		}
 
 		const QString target = sceneCollectionFile(configDir, name);

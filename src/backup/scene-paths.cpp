@@ -182,11 +182,10 @@ std::optional<QString> resolveAbsolute(const QString &path, const QString &backu
 
 std::optional<QJsonValue> parseSceneCollection(const QByteArray &json)
 {
-	QJsonParseError error;
-	const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-	if (error.error == QJsonParseError::NoError)
-		return document.isObject() ? QJsonValue(document.object()) : QJsonValue();
-	backupLog.warning("解析场景JSON失败: %s", qUtf8Printable(error.errorString()));
+	const ParsedObject collection = parseJsonObject(json);
+	if (collection)
+		return QJsonValue(collection.object);
+	backupLog.warning("解析场景JSON失败: %s", qUtf8Printable(collection.error));
 	return std::nullopt;
 }
 

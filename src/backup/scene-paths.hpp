@@ -9,7 +9,7 @@
 // The media paths in a scene collection: a source's "local_file", "file" and "files", and a filter's "image_path".
 namespace quelvar {
 
-// Logs what the parser objects to. A document that is not an object gives a null value.
+// An object, or nothing after the reason has been logged.
 std::optional<QJsonValue> parseSceneCollection(const QByteArray &json);
 
 // Both rewrite the paths at any depth, and return how many they changed.

@@ -2,12 +2,10 @@
 
 #include "backup/fonts.hpp"
 #include "backup/obs-config.hpp"
-#include "common/files.hpp"
+#include "common/json.hpp"
 
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace quelvar {
 
@@ -25,6 +23,16 @@ void collectSettings(const QJsonValue &value, const char *key, QList<QJsonObject
 		collectSettings(member, key, settings);
 	for (const QJsonValue element : value.toArray())
 		collectSettings(element, key, settings);
+}
+
+void collectSourceSettings(const QJsonValue &value, QList<QJsonObject> &settings)
+{
+	collectSettings(value, "sources", settings);
+}
+
+void collectFilterSettings(const QJsonValue &value, QList<QJsonObject> &settings)
+{
+	collectSettings(value, "filters", settings);
 }
 
 void addIfExisting(const QString &path, QStringList &mediaFiles)
@@ -68,15 +76,14 @@ SceneResourceScan BackupManager::scanSceneResources(const QString &configDir, co
 {
 	if (sceneCollection.isEmpty())
 		return {};
-	const std::optional<QByteArray> json = readFile(sceneCollectionFile(configDir, sceneCollection));
-	const QJsonDocument document = QJsonDocument::fromJson(json.value_or(QByteArray()));
-	if (!document.isObject())
+	const ParsedObject collection = readJsonObject(sceneCollectionFile(configDir, sceneCollection));
+	if (!collection)
 		return {};
 
 	QList<QJsonObject> sources;
 	QList<QJsonObject> filters;
-	collectSettings(document.object(), "sources", sources);
-	collectSettings(document.object(), "filters", filters);
+	collectSourceSettings(collection.object, sources);
+	collectFilterSettings(collection.object, filters);
 
 	SceneResourceScan scan;
 	for (const QJsonObject &settings : sources) {

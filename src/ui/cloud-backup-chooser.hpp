@@ -2,6 +2,8 @@
 
 #include "backup/cloud-client.hpp"
 
+#include <optional>
+
 class QWidget;
 
 namespace quelvar {
