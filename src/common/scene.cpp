@@ -25,6 +25,17 @@ bool isListedBy(bool (*enumerateTypes)(size_t index, const char **type), std::st
 
 CurrentScene::CurrentScene() : sceneSource(frontend().get_current_scene ? frontend().get_current_scene() : nullptr) {}
 
+std::vector<OBSSceneItem> itemsOf(obs_scene_t *scene)
+{
+	std::vector<OBSSceneItem> items;
+	const auto collect = [](obs_scene_t *, obs_sceneitem_t *item, void *list) {
+		static_cast<std::vector<OBSSceneItem> *>(list)->emplace_back(item);
+		return true;
+	};
+	obs_scene_enum_items(scene, collect, &items);
+	return items;
+}
+
 OBSSourceAutoRelease createSource(const char *type, const QString &name, obs_data_t *settings)
 {
 	if (!isListedBy(obs_enum_input_types, type) || name.isEmpty() || isSourceNameInUse(name))

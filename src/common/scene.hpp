@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace quelvar {
 
 // The scene that the user is looking at, held for the length of one operation. Do not keep it across a
@@ -22,6 +24,10 @@ public:
 private:
 	OBSSourceAutoRelease sceneSource;
 };
+
+// The scene's own items, without those inside groups. They are collected first, so that the work on them is done
+// outside the lock that libobs holds while it enumerates.
+std::vector<OBSSceneItem> itemsOf(obs_scene_t *scene);
 
 // obs_source_create never refuses: for an unknown type it gives a dead placeholder, and for a name in use
 // a twin that is lost at the next start. These give null instead, also for a type of another kind.

@@ -50,11 +50,8 @@ bool isSourceNameInCurrentScene(const QString &name)
 		return false;
 
 	QStringList names;
-	const auto collect = [](obs_scene_t *, obs_sceneitem_t *item, void *list) {
-		static_cast<QStringList *>(list)->append(obs_source_get_name(obs_sceneitem_get_source(item)));
-		return true;
-	};
-	obs_scene_enum_items(scene.get(), collect, &names);
+	for (const OBSSceneItem &item : itemsOf(scene.get()))
+		names.append(obs_source_get_name(obs_sceneitem_get_source(item)));
 	return names.indexOf(QRegularExpression(QRegularExpression::escape(name) + "(_[1-9][0-9]?)?")) >= 0;
 }
 

@@ -1,11 +1,9 @@
 #include "lyrics/capture-source.hpp"
 
+#include "common/graphics.hpp"
 #include "common/log.hpp"
 #include "lyrics/placeholder.hpp"
 #include "lyrics/window-grabber.hpp"
-#include "platform/owned.hpp"
-
-#include <obs.h>
 
 #include <atomic>
 #include <optional>
@@ -28,7 +26,6 @@ CaptureSettings readSettings(obs_data_t *data)
 class PrintWindowCapture {
 public:
 	explicit PrintWindowCapture(obs_data_t *data) : settings(readSettings(data)) {}
-	~PrintWindowCapture() { showNothing(); }
 
 	platform::WindowSize size() const { return textureSize; }
 
@@ -86,7 +83,7 @@ private:
 	{
 		const auto width = static_cast<uint32_t>(newSize.width);
 		const auto height = static_cast<uint32_t>(newSize.height);
-		obs_enter_graphics();
+		const GraphicsContext graphics;
 		if (textureSize.exchange(newSize) != newSize) {
 			texture.reset(gs_texture_create(width, height, GS_BGRA, 1, nullptr, GS_DYNAMIC));
 			if (!texture)
@@ -95,21 +92,19 @@ private:
 		if (texture)
 			gs_texture_set_image(texture.get(), reinterpret_cast<const uint8_t *>(pixels.data()), width * 4,
 					     false);
-		obs_leave_graphics();
 	}
 
 	void showNothing()
 	{
-		obs_enter_graphics();
+		const GraphicsContext graphics;
 		texture.reset();
 		textureSize = platform::WindowSize{};
-		obs_leave_graphics();
 		placeholderShown = false;
 	}
 
 	CaptureSettings settings;
 	std::optional<FrameFeed> feed;
-	platform::Owned<gs_texture_t, gs_texture_destroy> texture;
+	Texture texture;
 	std::atomic<platform::WindowSize> textureSize;
 	bool placeholderShown = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "streamtext/graphics.hpp"
+#include "common/graphics.hpp"
 #include "streamtext/settings.hpp"
 
 namespace quelvar {

@@ -99,9 +99,7 @@ uint32_t hexToObsColor(const QString &text)
 	const QString digits = text.trimmed();
 	bool isNumber = false;
 	const uint32_t rgb = digits.mid(digits.startsWith('#') ? 1 : 0).toUInt(&isNumber, 16);
-	if (!isNumber)
-		return 0xFFFFFF;
-	return (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+	return isNumber ? swapRedAndBlue(rgb) : 0xFFFFFF;
 }
 
 } // namespace quelvar

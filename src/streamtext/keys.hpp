@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 // The settings of a streaming-text source: all that scene files, the manager and the editor know of it.
 namespace quelvar {
@@ -54,6 +55,12 @@ inline constexpr char fontSize[] = "size";
 inline constexpr char fontFlags[] = "flags";
 
 } // namespace textkey
+
+// From 0xRRGGBB to the 0xBBGGRR of a colour setting, or back. An alpha byte is dropped.
+constexpr uint32_t swapRedAndBlue(uint32_t color)
+{
+	return (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF);
+}
 
 // The values of effect_type. The shader knows them by these numbers.
 enum class TextEffect {

@@ -74,11 +74,7 @@ public:
 		return index >= 0 && index < static_cast<int>(rows) ? static_cast<Row>(index) : otherwise;
 	}
 
-	Rgb rgb(const char *key) const
-	{
-		const auto abgr = static_cast<uint32_t>(obs_data_get_int(data, key));
-		return (abgr & 0xFF) << 16 | (abgr & 0xFF00) | (abgr >> 16 & 0xFF);
-	}
+	Rgb rgb(const char *key) const { return swapRedAndBlue(static_cast<uint32_t>(obs_data_get_int(data, key))); }
 
 private:
 	obs_data_t *data;

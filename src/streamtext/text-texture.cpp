@@ -25,12 +25,8 @@ bool upload(StreamingTextSource &self, const std::vector<platform::Argb> &pixels
 	return self.image.texture != nullptr;
 }
 
-} // namespace
-
-void streaming_text_raster_current(StreamingTextSource &self)
+void streaming_text_rasterize(StreamingTextSource &self, const std::string &text)
 {
-	self.raster_pending = false;
-	const std::string &text = self.slides.front();
 	if (text.empty() || !self.font)
 		return dropTexture(self);
 
@@ -43,6 +39,14 @@ void streaming_text_raster_current(StreamingTextSource &self)
 		streamTextLog.error("无法分配 %dx%d 的画布", layout->width, layout->height);
 		dropTexture(self);
 	}
+}
+
+} // namespace
+
+void streaming_text_raster_current(StreamingTextSource &self)
+{
+	self.raster_pending = false;
+	streaming_text_rasterize(self, self.slides.front());
 }
 
 void requestRaster(StreamingTextSource &self)

@@ -12,7 +12,7 @@
 namespace quelvar {
 namespace {
 
-// These two collect first, so that the work is done outside the locks that libobs holds while it enumerates.
+// Collected first, so that the work is done outside the lock that libobs holds while it enumerates.
 std::vector<OBSSource> allScenes()
 {
 	std::vector<OBSSource> scenes;
@@ -28,14 +28,7 @@ std::vector<OBSSource> allScenes()
 
 std::vector<OBSSceneItem> itemsOfType(obs_scene_t *scene, const char *type)
 {
-	std::vector<OBSSceneItem> items;
-	obs_scene_enum_items(
-		scene,
-		[](obs_scene_t *, obs_sceneitem_t *item, void *list) {
-			static_cast<std::vector<OBSSceneItem> *>(list)->emplace_back(item);
-			return true;
-		},
-		&items);
+	std::vector<OBSSceneItem> items = itemsOf(scene);
 	std::erase_if(items, [type](obs_sceneitem_t *item) {
 		return qstrcmp(obs_source_get_unversioned_id(obs_sceneitem_get_source(item)), type) != 0;
 	});
@@ -49,6 +42,13 @@ OBSSourceAutoRelease createNumberedSource(const QString &name, obs_data_t *setti
 	for (int counter = 1; !source && counter <= lastCounter; ++counter)
 		source = createSource(streamingTextSourceId, name + ' ' + QString::number(counter), settings);
 	return source;
+}
+
+void updateStreamingTextSceneItem(obs_sceneitem_t *sceneItem, const StreamingTextConfig &item)
+{
+	obs_source_t *source = obs_sceneitem_get_source(sceneItem);
+	obs_source_update(source, makeStreamingTextSettings(item));
+	assetLog.info("已更新 GDI+ 流光字源: '%s'", obs_source_get_name(source));
 }
 
 bool showsFile(obs_source_t *browser, const QString &path)
@@ -89,9 +89,7 @@ int updateStreamingTextSources(const StreamingTextConfig &item)
 
 	int count = 0;
 	for (const OBSSceneItem &sceneItem : itemsOfType(scene.get(), streamingTextSourceId)) {
-		obs_source_t *source = obs_sceneitem_get_source(sceneItem);
-		obs_source_update(source, makeStreamingTextSettings(item));
-		assetLog.info("已更新 GDI+ 流光字源: '%s'", obs_source_get_name(source));
+		updateStreamingTextSceneItem(sceneItem, item);
 		++count;
 	}
 	if (count > 0)
