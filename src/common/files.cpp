@@ -1,6 +1,7 @@
 #include "common/files.hpp"
 
 #include "common/workers.hpp"
+#include "platform/file-copy.hpp"
 #include "platform/text.hpp"
 
 #include <QDir>
@@ -10,34 +11,6 @@
 #include <QSaveFile>
 
 namespace quelvar {
-
-namespace {
-
-bool copyInBlocks(const QString &from, const QString &to)
-{
-	// Measured: smaller blocks cost more calls, and larger ones made the time erratic.
-	constexpr qsizetype blockSize = 64 * 1024;
-
-	QFile source(from);
-	QFile target(to);
-	if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
-	    !target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-		return false;
-	// A private file stays private, but the copy of a read-only one can be replaced and removed.
-	target.setPermissions(source.permissions() | QFile::WriteOwner);
-
-	QByteArray block(blockSize, Qt::Uninitialized);
-	while (!stopRequested()) {
-		const qint64 size = source.read(block.data(), block.size());
-		if (size <= 0)
-			return size == 0 && source.error() == QFile::NoError;
-		if (target.write(block.constData(), size) != size)
-			return false;
-	}
-	return false;
-}
-
-} // namespace
 
 std::filesystem::path toPath(const QString &path)
 {
@@ -89,7 +62,7 @@ bool writeFile(const QString &path, const QByteArray &contents)
 bool copyFile(const QString &from, const QString &to)
 {
 	PendingFile copy(to);
-	return copyInBlocks(from, copy.path()) && copy.commit();
+	return platform::copyFileUnlessStopped(toPath(from), toPath(copy.path()), stopRequested) && copy.commit();
 }
 
 } // namespace quelvar
