@@ -1,12 +1,11 @@
 #include "plugin/companion.hpp"
 
 #include "common/files.hpp"
+#include "common/json.hpp"
 #include "common/log.hpp"
 #include "common/settings-store.hpp"
 
 #include <QDir>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 
 namespace quelvar {
@@ -49,8 +48,7 @@ QString findLauncher(const CompanionHost &host)
 QString workingFolderOf(const QString &launcher)
 {
 	const QString folder = QFileInfo(launcher).absolutePath();
-	const QByteArray config = readFile(folder + "/launcher_config.json").value_or(QByteArray());
-	const QString version = QJsonDocument::fromJson(config).object().value("cur_path").toString();
+	const QString version = readJsonObject(folder + "/launcher_config.json").object.value("cur_path").toString();
 	const QString current = folder + "/" + version;
 	return !version.isEmpty() && QFileInfo(current).isDir() ? current : folder;
 }

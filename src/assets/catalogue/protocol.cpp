@@ -1,8 +1,8 @@
 #include "assets/catalogue/protocol.hpp"
 
+#include "common/json.hpp"
+
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 #include <tuple>
@@ -107,7 +107,7 @@ QString featurePasswordUrl(const ServiceSettings &services, const QString &featu
 
 std::optional<AssetPage> parseAssetPage(const QByteArray &body)
 {
-	const QJsonObject reply = QJsonDocument::fromJson(body).object();
+	const QJsonObject reply = parseJsonObject(body).object;
 	if (!reply["success"].toBool())
 		return std::nullopt;
 
@@ -127,7 +127,7 @@ std::optional<AssetPage> parseAssetPage(const QByteArray &body)
 
 std::optional<FeatureSettings> parseFeatureSettings(const QByteArray &body)
 {
-	const QJsonObject reply = QJsonDocument::fromJson(body).object();
+	const QJsonObject reply = parseJsonObject(body).object;
 	if (!reply["success"].toBool())
 		return std::nullopt;
 	return FeatureSettings{{"config", parseAccess(reply["featureConfig"])},
@@ -136,7 +136,7 @@ std::optional<FeatureSettings> parseFeatureSettings(const QByteArray &body)
 
 PasswordVerdict parsePasswordVerdict(const QByteArray &body)
 {
-	const QJsonObject reply = QJsonDocument::fromJson(body).object();
+	const QJsonObject reply = parseJsonObject(body).object;
 	return {.accepted = reply["success"].toBool(), .message = reply["message"].toString("密码错误")};
 }
 

@@ -1,6 +1,5 @@
 #include "assets/plugins/installed-plugins.hpp"
 
-#include "common/files.hpp"
 #include "common/json.hpp"
 #include "common/log.hpp"
 #include "common/settings-store.hpp"
@@ -175,8 +174,8 @@ bool InstalledPlugins::hasAnyDll(const PluginManifest &plugin) const
 // Earlier versions kept a copy of the manifest among the plug-in's data instead of a record.
 bool InstalledPlugins::migrateOldManifest(const QString &pluginId)
 {
-	const QByteArray json = readFile(obs.pluginData(pluginId) + "/plugin.json").value_or(QByteArray());
-	const PluginManifest plugin = PluginManifest::fromJson(pluginId, parseJsonObject(json).object, pluginId);
+	const QJsonObject json = readJsonObject(obs.pluginData(pluginId) + "/plugin.json").object;
+	const PluginManifest plugin = PluginManifest::fromJson(pluginId, json, pluginId);
 	if (!hasAnyDll(plugin))
 		return false;
 	recordPluginInstall(plugin);
