@@ -17,6 +17,11 @@ constexpr std::chrono::milliseconds resumeDelay(500);
 // The main window owns it.
 QPointer<QuelvarWidget> widget;
 
+void resumeAudioOutput()
+{
+	widget->startAudioOutput();
+}
+
 void startVirtualCamera()
 {
 	const FrontendApi &api = frontend();
@@ -36,7 +41,7 @@ void onFinishedLoading()
 
 	QuelvarSettingsDialog *dialog = widget->ensureSettingsDialog();
 	if (settings.getBool("RememberState") && settings.getBool("WasActive"))
-		QTimer::singleShot(resumeDelay, widget.data(), &QuelvarWidget::startAudioOutput);
+		QTimer::singleShot(resumeDelay, widget.data(), resumeAudioOutput);
 	if (settings.getBool("DesktopLyricEnabled"))
 		QTimer::singleShot(resumeDelay, dialog, &QuelvarSettingsDialog::resumeLyricDetection);
 	if (settings.getBool("AutoVirtualCam"))

@@ -28,6 +28,11 @@ void QuelvarSettingsDialog::refreshMonitorList()
 	projectButton->setEnabled(monitorCombo->count() > 0);
 }
 
+void QuelvarSettingsDialog::onScreenAddedOrRemoved()
+{
+	refreshMonitorList();
+}
+
 void QuelvarSettingsDialog::showMonitorShortName(int index)
 {
 	monitorCombo->setEditText(monitorCombo->itemData(index).toString());

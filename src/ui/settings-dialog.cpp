@@ -57,8 +57,8 @@ void QuelvarSettingsDialog::connectControls()
 		&Self::onLyricDetectionStatusChanged);
 
 	connect(monitorCombo, &QComboBox::currentIndexChanged, this, &Self::showMonitorShortName);
-	connect(qGuiApp, &QGuiApplication::screenAdded, this, &Self::refreshMonitorList);
-	connect(qGuiApp, &QGuiApplication::screenRemoved, this, &Self::refreshMonitorList);
+	connect(qGuiApp, &QGuiApplication::screenAdded, this, &Self::onScreenAddedOrRemoved);
+	connect(qGuiApp, &QGuiApplication::screenRemoved, this, &Self::onScreenAddedOrRemoved);
 	connect(projectButton, &QPushButton::clicked, this, &Self::onFullscreenProjectClicked);
 
 	connect(browseBackupDirButton, &QPushButton::clicked, this, &Self::onBrowseBackupDir);

@@ -118,6 +118,7 @@ private:
 
 	// settings-dialog-projector.cpp
 	void refreshMonitorList();
+	void onScreenAddedOrRemoved();
 	void showMonitorShortName(int index);
 	void onFullscreenProjectClicked();
 	void showProjTip(const QString &text, const QString &color);

@@ -61,6 +61,11 @@ void SimpleHotkeyEdit::capture(obs_key_t key, Qt::KeyboardModifiers modifiers)
 		if (modifiers.testFlag(modifier.qtFlag))
 			captured.modifiers |= modifier.obsFlag;
 	}
+	updateText();
+}
+
+void SimpleHotkeyEdit::updateText()
+{
 	setText(keyCombinationText(captured));
 }
 

@@ -23,6 +23,7 @@ protected:
 
 private:
 	void capture(obs_key_t key, Qt::KeyboardModifiers modifiers);
+	void updateText();
 
 	obs_key_combination_t captured{};
 };
