@@ -17,7 +17,11 @@ constexpr const char *settingsKey = "InstalledPlugins";
 
 QJsonObject readRecords()
 {
-	const QString text = SettingsStore().getText(settingsKey);
+	const SettingsStore store;
+	if (!store)
+		return {};
+
+	const QString text = store.getText(settingsKey);
 	if (text.isEmpty()) {
 		assetLog.info("InstalledPlugins 配置为空，无已安装插件记录");
 		return {};
