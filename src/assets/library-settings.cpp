@@ -64,4 +64,9 @@ void saveMediaSourceSettings(const LibrarySettings &settings)
 	store.setText(folderKey, settings.downloadBaseDir);
 }
 
+QString savedDownloadRoot()
+{
+	return LibrarySettings{{}, SettingsStore().getText(folderKey)}.downloadRoot();
+}
+
 } // namespace quelvar

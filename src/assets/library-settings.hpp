@@ -23,4 +23,7 @@ struct LibrarySettings {
 LibrarySettings loadLibrarySettings();
 void saveMediaSourceSettings(const LibrarySettings &settings);
 
+// For downloads that are made without the library. It stores nothing.
+QString savedDownloadRoot();
+
 } // namespace quelvar

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QSlider>
 
-// The small widgets that the library's windows are made of.
+// The small widgets that the module's windows are made of.
 namespace quelvar {
 
 // The text of these three is never taken for HTML, whoever wrote it.

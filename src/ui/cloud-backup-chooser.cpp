@@ -1,5 +1,6 @@
 #include "ui/cloud-backup-chooser.hpp"
 
+#include "assets/widgets.hpp"
 #include "common/prompts.hpp"
 #include "ui/upload-time.hpp"
 
@@ -34,12 +35,14 @@ public:
 		list->setCurrentRow(0);
 		connect(list, &QListWidget::itemDoubleClicked, this, &Chooser::confirmCloudBackupChoice);
 
+		QPushButton *deleteButton = pushButton("删除", this, &Chooser::deleteCloudBackup);
+		deleteButton->setStyleSheet("QPushButton { color: #D72700; }");
+		QPushButton *restore = pushButton("恢复", this, &Chooser::confirmCloudBackupChoice);
 		auto *buttons = new QHBoxLayout;
-		addButton(buttons, "删除", &Chooser::deleteCloudBackup)
-			->setStyleSheet("QPushButton { color: #D72700; }");
+		buttons->addWidget(deleteButton);
 		buttons->addStretch();
-		QPushButton *restore = addButton(buttons, "恢复", &Chooser::confirmCloudBackupChoice);
-		addButton(buttons, "取消", &Chooser::reject);
+		buttons->addWidget(restore);
+		buttons->addWidget(pushButton("取消", this, &QDialog::reject));
 
 		auto *layout = new QVBoxLayout(this);
 		layout->addWidget(heading);
@@ -51,14 +54,6 @@ public:
 	CloudBackup current() const { return backups.value(list->currentRow()); }
 
 private:
-	QPushButton *addButton(QLayout *row, const QString &text, void (Chooser::*action)())
-	{
-		auto *button = new QPushButton(text);
-		connect(button, &QPushButton::clicked, this, action);
-		row->addWidget(button);
-		return button;
-	}
-
 	void showCount() { heading->setText(QString("共 %1 个云端备份，请选择要恢复的备份：").arg(backups.size())); }
 
 	void confirmCloudBackupChoice()

@@ -1,5 +1,6 @@
 #include "ui/debug-dialogs.hpp"
 
+#include "assets/widgets.hpp"
 #include "common/prompts.hpp"
 #include "ui/upload-time.hpp"
 
@@ -22,16 +23,7 @@ QDialog *makeDialog(QWidget *parent, const QString &title)
 
 QLayout *makeButtonRow(QDialog *dialog, const std::function<void()> &confirm)
 {
-	auto *ok = new QPushButton("确定");
-	auto *cancel = new QPushButton("取消");
-	QObject::connect(ok, &QPushButton::clicked, dialog, confirm);
-	QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-
-	auto *row = new QHBoxLayout;
-	row->addStretch();
-	row->addWidget(ok);
-	row->addWidget(cancel);
-	return row;
+	return buttonRow({pushButton("确定", dialog, confirm), pushButton("取消", dialog, &QDialog::reject)});
 }
 
 } // namespace

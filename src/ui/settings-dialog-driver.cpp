@@ -1,5 +1,5 @@
+#include "assets/library-settings.hpp"
 #include "common/files.hpp"
-#include "common/module-folders.hpp"
 #include "common/prompts.hpp"
 #include "ui/settings-dialog.hpp"
 
@@ -12,18 +12,12 @@ namespace {
 
 constexpr int mostPolls = 20;
 
-QString downloadRoot()
-{
-	const QString chosen = SettingsStore().getText("DownloadBaseDir");
-	return chosen.isEmpty() ? defaultDownloadRoot() : chosen;
-}
-
 } // namespace
 
 void QuelvarSettingsDialog::onDownloadDriverClicked()
 {
 	downloadDriverButton->setEnabled(false);
-	const DriverPaths paths(downloadRoot());
+	const DriverPaths paths(savedDownloadRoot());
 	if (QFileInfo::exists(paths.installer)) {
 		downloadDriverButton->setText("安装中...");
 		workers.run([paths, host = installerHost] { return checkInstaller(paths.installer, host); },

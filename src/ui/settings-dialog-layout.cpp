@@ -1,3 +1,4 @@
+#include "assets/widgets.hpp"
 #include "ui/settings-dialog.hpp"
 #include "ui/tip.hpp"
 
@@ -33,10 +34,7 @@ QHBoxLayout *makeRow(std::initializer_list<QWidget *> widgets)
 // These labels come to show the names of files, windows and monitors.
 QLabel *makeSmallLabel(const QString &text = {}, const QString &color = {})
 {
-	auto *label = new QLabel(text);
-	label->setTextFormat(Qt::PlainText);
-	label->setStyleSheet(smallPrint(color));
-	return label;
+	return plainLabel(text, smallPrint(color));
 }
 
 } // namespace
