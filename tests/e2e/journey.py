@@ -7,6 +7,7 @@ import os
 import re
 import signal
 import socket
+import subprocess
 import tempfile
 import unittest
 from pathlib import Path
@@ -18,6 +19,9 @@ BUILD = Path(os.environ["QUELVAR_BUILD"])
 
 # What OBS itself sometimes leaves of its own allocations.
 LEAKS_OF_OBS = 1
+
+GEAR = "音频输出设置"
+LIBRARY = "素材库"
 
 
 class Journey(unittest.TestCase):
@@ -74,6 +78,11 @@ class Journey(unittest.TestCase):
         self.quit()
         self.start()
 
+    def follow_restart(self):
+        """For when the module restarts OBS."""
+        self.expect_exit()
+        self.attach()
+
     def call(self, command, **arguments):
         """Runs one of the commands in driver/."""
         print(json.dumps({"command": command, **arguments}), file=self._driver, flush=True)
@@ -100,6 +109,17 @@ class Journey(unittest.TestCase):
     def scene_items(self):
         """The names in the current scene, from the bottom to the top."""
         return [item["name"] for item in self.call("scene")["settings"]["items"]]
+
+    def rendered(self, name):
+        """What the source draws right now, as a PNG. None while it has no size."""
+        file = self.folder / "rendered.png"
+        return file.read_bytes() if self.call("render", name=name, file=str(file)) else None
+
+    def pixels_of(self, name):
+        """The same as a list of pixels, each the four bytes RGBA."""
+        png = self.rendered(name)
+        data = subprocess.check_output(["convert", "-", "-depth", "8", "rgba:-"], input=png) if png else b""
+        return [data[at : at + 4] for at in range(0, len(data), 4)]
 
     def screenshot(self, name):
         """Saves the whole screen in the build folder, for a person to look at."""
@@ -143,10 +163,27 @@ class Journey(unittest.TestCase):
     def answer(self, title, text_contains, button="OK"):
         """Waits for the message box, presses "OK", "Yes" or "No", and returns the box's text."""
         box = self.find(type="QMessageBox", window=title, text=re.compile(re.escape(text_contains)))
-        names = {"OK": "OK|确定", "Yes": "Yes|是", "No": "No|否"}
+        names = {"OK": "确定", "Yes": "是(&Y)", "No": "否(&N)"}
         buttons = self.find(type="QDialogButtonBox", parent=box["id"])
-        self.click(re.compile(names[button]), parent=buttons["id"])
+        self.click(names[button], parent=buttons["id"])
         return box["text"]
+
+    # The module's windows
+
+    def open_settings(self):
+        self.click(toolTip=GEAR)
+
+    def open_more_tab(self):
+        self.open_settings()
+        self.select("更多功能")
+
+    def open_library(self, category=None):
+        """Waits for the first page, because no category can be chosen while it loads."""
+        self.open_more_tab()
+        self.click("打开素材库")
+        self.find(text=re.compile(r"^共 \d+ 个素材"))
+        if category:
+            self.click(category, window=LIBRARY)
 
     def _end(self):
         try:

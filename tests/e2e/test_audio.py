@@ -6,11 +6,10 @@ import statistics
 import subprocess
 import time
 
-from journey import Journey
+from journey import GEAR, Journey
 from obs_sandbox import wait_until
 
 RATE = 48000
-GEAR = "音频输出设置"
 
 
 def pactl(*arguments):
@@ -72,7 +71,7 @@ class Audio(Journey):
         self.add_tone("voice", 1000, 0.4)
         self.add_tone("music", 2000, 0.3)
         self.call("update_source", name="music", mixers=0b111101)
-        self.click(toolTip=GEAR)
+        self.open_settings()
         self.select("轨道 2")
         self.select(re.compile("CABLE"))
         self.screenshot("settings-audio-tab")
@@ -111,7 +110,7 @@ class Audio(Journey):
     def test_the_output_outlasts_a_change_of_collection_and_resumes_after_a_restart(self):
         self.start()
         self.add_tone("voice", 1000, 0.4)
-        self.click(toolTip=GEAR)
+        self.open_settings()
         self.click(re.compile("记忆启动状态"))
         self.click("确定")
         self.click("启动音频输出")
@@ -150,8 +149,7 @@ class Windows(Journey):
         self.call("close", id=self.find(type="OBSProjector")["id"])
         self.wait_until_gone(type="OBSProjector")
 
-        self.click(toolTip=GEAR)
-        self.select("更多功能")
+        self.open_more_tab()
         self.screenshot("settings-more-tab")
         self.select("音频输出设置")
         monitor = self.find(toolTip="选择要全屏投影的显示器")
@@ -173,7 +171,7 @@ class DriverInstaller(Journey):
         remove_cable()
         self.addCleanup(add_cable)
         self.start()
-        self.click(toolTip=GEAR)
+        self.open_settings()
 
     def test_an_unsigned_installer_is_refused_and_obs_closes_over_the_box(self):
         self.find(text=re.compile("未检测到 VB-Cable"))

@@ -38,23 +38,14 @@ class LocalBackup(Journey):
         super().setUp()
         self.backups = self.obs.config / "备份目录"
 
-    def open_tab(self):
-        self.click(toolTip="音频输出设置")
-        self.select("更多功能")
-
     def start_restore(self, name):
         self.select(re.compile(re.escape(name)), type="QListWidget")
         self.click("本地恢复")
         self.answer("确认", "是否继续", "Yes")
 
-    def rendered(self, name):
-        file = self.folder / "rendered.png"
-        return file.read_bytes() if self.call("render", name=name, file=str(file)) else None
-
     def colour_of(self, name):
-        png = self.rendered(name)
-        one_pixel = ["convert", "-", "-crop", "1x1+9+9", "-depth", "8", "rgb:-"]
-        return png and subprocess.check_output(one_pixel, input=png).hex()
+        pixels = self.pixels_of(name)
+        return pixels and pixels[len(pixels) // 2][:3].hex()
 
     def build_scene(self, originals):
         for name, colour in (("红", "red"), ("蓝", "blue")):
@@ -79,7 +70,7 @@ class LocalBackup(Journey):
         self.expect_pictures()
         text = wait_until(lambda: self.rendered("字"), "the text")
 
-        self.open_tab()
+        self.open_more_tab()
         self.click("本地备份")
         self.answer("备份成功", "备份成功！")
         self.quit()
@@ -92,16 +83,15 @@ class LocalBackup(Journey):
         self.assertIsNone(self.rendered("红"))
         self.assertNotEqual(self.rendered("字"), text)
 
-        self.open_tab()
+        self.open_more_tab()
         before = files_below(self.obs.config / "basic")
         self.start_restore("搬来的 备份")
         self.find(type="QMessageBox", window="恢复成功")
         self.screenshot("backup-restored")
         self.assertLessEqual(before.items(), files_below(self.obs.config / "basic").items())
         self.answer("恢复成功", "恢复成功！\n\n✓ 修复路径: 3 个\n✓ 安装字体: 1 个\n\n是否立即重启", "Yes")
-        self.expect_exit()
+        self.follow_restart()
 
-        self.attach()
         self.call("switch_collection", name=backup.name)
         self.wait_for_log(f"Switched to scene collection '{backup.name}'")
         wait_until(lambda: self.rendered("字") == text, "the text in its own font")
@@ -112,7 +102,7 @@ class LocalBackup(Journey):
         self.start()
         put(self.obs.config / "basic/scenes/long.json", json.dumps({"name": "long", "sources": sources}).encode())
         kept = Path(put(self.backups / "kept/metadata.json", b"{}"))
-        self.open_tab()
+        self.open_more_tab()
         self.select("long")
         self.select(re.compile("kept"))
         self.click("本地备份")
@@ -132,7 +122,7 @@ class LocalBackup(Journey):
         put_endless_file(self.backups / "long/配置/Long/film.mp4")
         profile = self.obs.config / "basic/profiles/Long"
         self.start()
-        self.open_tab()
+        self.open_more_tab()
         self.start_restore("long")
         wait_until((profile / "basic.ini").exists, "the copy to begin")
         self.quit()

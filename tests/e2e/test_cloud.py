@@ -13,14 +13,9 @@ class CloudJourney(Journey):
         self.obs.environment["TZ"] = "CST-8"
         self.backups = self.obs.config / "备份目录"
 
-    def open_backup_tab(self):
-        self.start()
-        self.click(toolTip="音频输出设置")
-        self.select("更多功能")
-
     def give(self, secret, window):
         self.enter(secret, type="QLineEdit", window=window)
-        self.click(re.compile("OK|确定"), window=window)
+        self.click("确定", window=window)
 
     def backup_folders(self):
         return sorted(each.name for each in self.backups.iterdir())
@@ -29,7 +24,8 @@ class CloudJourney(Journey):
 class CloudBackup(CloudJourney):
     def setUp(self):
         super().setUp()
-        self.open_backup_tab()
+        self.start()
+        self.open_more_tab()
         self.click("本地备份")
         self.answer("备份成功", "备份成功！")
         (self.name,) = self.backup_folders()
@@ -93,7 +89,8 @@ class CloudBackup(CloudJourney):
 
 class OneClickDebug(CloudJourney):
     def test_a_package_is_restored_and_obs_comes_back(self):
-        self.open_backup_tab()
+        self.start()
+        self.open_more_tab()
         self.click("一键调试")
         self.click("确定", window=PASSWORD_WINDOW)
         self.answer("提示", "请输入密码")
@@ -107,8 +104,7 @@ class OneClickDebug(CloudJourney):
         text = self.answer("恢复成功", "配置恢复成功", "Yes")
         self.assertEqual(text, "配置恢复成功！\n\n✓ 配置名称: 竖屏直播\n✓ 修复路径: 1 个\n\n是否立即重启 OBS Studio 以使配置生效？")
 
-        self.expect_exit()
-        self.attach()
+        self.follow_restart()
         self.call("switch_collection", name="竖屏直播")
         wait_until(lambda: self.call("collection") == "竖屏直播" and self.scene_items() == ["背景"], "the collection")
         wait_until(lambda: self.call("source", name="背景")["width"] == 2, "the picture to load")
@@ -118,7 +114,8 @@ class OneClickDebug(CloudJourney):
 
     def test_obs_closes_during_the_download(self):
         self.service.override("/debug/", trickle=0.2)
-        self.open_backup_tab()
+        self.start()
+        self.open_more_tab()
         self.click("一键调试")
         self.give("solo", PASSWORD_WINDOW)
         self.find(text=re.compile(r"^正在下载: 0\.0 MB / 0\.0 MB \(\d+%\)$"))
@@ -130,7 +127,8 @@ class OneClickDebug(CloudJourney):
 
     def test_obs_closes_under_each_window(self):
         for password, window in ((None, PASSWORD_WINDOW), ("demo", "选择配置文件"), ("solo", "恢复成功")):
-            self.open_backup_tab()
+            self.start()
+            self.open_more_tab()
             self.click("一键调试")
             if password:
                 self.give(password, PASSWORD_WINDOW)

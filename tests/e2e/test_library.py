@@ -3,11 +3,10 @@
 import re
 import subprocess
 
-from journey import Journey
+from journey import LIBRARY, Journey
 from obs_sandbox import wait_until
 from stand_in import catalogue
 
-LIBRARY = "素材库"
 HOTKEY_DIALOG = "显示/隐藏快捷键设置"
 
 
@@ -16,15 +15,6 @@ class Library(Journey):
         super().setUp()
         self.start()
         self.open_library()
-
-    def open_library(self):
-        self.click(toolTip="音频输出设置")
-        self.select("更多功能")
-        self.click("打开素材库")
-        self.wait_for_page()
-
-    def wait_for_page(self, text=r"共 \d+ 个素材"):
-        self.find(text=re.compile(text))
 
     def card_names(self):
         return [label["toolTip"] for label in self.widgets(window=LIBRARY, type="QLabel") if label["toolTip"]]
@@ -48,8 +38,8 @@ class Library(Journey):
         self.click("滤镜", window=LIBRARY)
         self.enter(catalogue.PASSWORD, window="滤镜访问验证", type="QLineEdit")
         self.screenshot("library-password")
-        self.click(re.compile("OK|确定"), window="滤镜访问验证")
-        self.wait_for_page("共 3 个素材")
+        self.click("确定", window="滤镜访问验证")
+        self.find(text="共 3 个素材")
 
     def play(self, name):
         self.preview(name, text=re.compile("正在下载视频|^暂停$"))
@@ -81,7 +71,7 @@ class Library(Journey):
         self.assertTrue(set(self.card_names()).isdisjoint(first_page))
 
         self.enter("光", placeholderText="搜索素材...")
-        self.wait_for_page("共 3 个素材")
+        self.find(text="共 3 个素材")
         self.assertEqual(self.card_names(), ["金色光斑", "樱花光影", "极光网格"])
 
         self.open_library()
@@ -152,7 +142,7 @@ class Library(Journey):
         self.download("暖阳", text=re.compile("正在下载"))
         self.find(window="选择要应用滤镜的源", items="屏幕")
         self.screenshot("library-lut-source")
-        self.click(re.compile("OK|确定"), window="选择要应用滤镜的源")
+        self.click("确定", window="选择要应用滤镜的源")
 
         strength = "LUT 滤镜强度 - Zelqora定制"
         self.enter(2500, window=strength, type="QSlider")

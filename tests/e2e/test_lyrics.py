@@ -27,10 +27,7 @@ class Lyrics(Journey):
     def expect_lyrics(self, name, size):
         """Opaque white text on a transparent ground."""
         self.wait_for_size(name, size)
-        file = self.folder / "source.png"
-        self.call("render", name=name, file=str(file))
-        data = subprocess.check_output(["convert", file, "-depth", "8", "rgba:-"])
-        pixels = [data[at : at + 4] for at in range(0, len(data), 4)]
+        pixels = self.pixels_of(name)
         self.assertGreater(pixels.count(b"\xff\xff\xff\xff"), 100)
         self.assertGreater(pixels.count(b"\0\0\0\0"), 0.9 * size[0] * size[1])
 
@@ -38,7 +35,7 @@ class Lyrics(Journey):
         name = "汽水音乐歌词"
         player = self.start_player()
         self.start()
-        self.click(toolTip="音频输出设置")
+        self.open_settings()
         self.click("启用桌面歌词")
         self.find(text="已检测到：汽水音乐")
         self.click("添加桌面歌词")
@@ -62,5 +59,5 @@ class Lyrics(Journey):
         self.assertIn("歌词窗口检测已停止", self.last_log)
         self.expect_lyrics(name, (400, 60))
         self.wait_for_log("恢复桌面歌词检测状态: 启用")
-        self.click(toolTip="音频输出设置")
+        self.open_settings()
         self.find(text="已检测到：汽水音乐")

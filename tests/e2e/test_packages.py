@@ -2,29 +2,22 @@ import json
 import re
 import time
 
-from journey import Journey
+from journey import LIBRARY, Journey
 from obs_sandbox import wait_until
 from stand_in import packages
+from stand_in.pixel_font import pixel_font
 
 DOWNLOAD_CLICK_INTERVAL = 1.0
 
 
 class Packages(Journey):
     def open_category(self, category):
-        self.click(toolTip="音频输出设置")
-        self.select("更多功能")
-        self.click("打开素材库")
-        self.find(text=re.compile("共 .* 个素材"))
-        self.click(category, window="素材库")
+        self.open_library(category)
         wait_until(lambda: len(self.widgets(type="AssetCardWidget")) == 1, "the category's one card")
 
     def click_again(self, text):
         time.sleep(DOWNLOAD_CLICK_INTERVAL)
         self.click(text)
-
-    def follow_restart(self):
-        self.expect_exit()
-        self.attach()
 
     def program_files(self):
         paths = (path for path in self.obs.root.rglob("*") if not path.is_relative_to(self.obs.downloads))
@@ -88,7 +81,7 @@ class Packages(Journey):
         self.find(text="晚间直播间 已添加到OBS")
         self.click_again("下载")
         wait_until(lambda: "舞台_1" in self.scene_items(), "the second import")
-        self.close_window("素材库")
+        self.close_window(LIBRARY)
         self.find(text="舞台背景_1", type=re.compile("Label"))  # In OBS's own list of sources.
         self.screenshot("config-pack")
         self.restart()
@@ -123,3 +116,23 @@ class Packages(Journey):
         self.click("应用")
         self.find(text='字体 "Pixel" 已添加到场景')
         self.assertEqual(self.scene_items(), ["字体_Pixel", "字体_Pixel_1"])
+
+    def test_closing_obs_during_a_font_install_leaves_no_half_font(self):
+        size = 1 << 30  # Padded, so that the copy takes a while.
+        font = self.obs.downloads / "字体/Pixel.ttf"
+        font.parent.mkdir(parents=True)
+        with font.open("wb") as file:
+            file.write(pixel_font("Quelvar Pixel", "像素体"))
+            file.truncate(size)
+        fonts = self.obs.home / ".local/share/fonts"
+
+        def half_fonts():
+            return [each.name for each in fonts.glob("*.ttf") if each.stat().st_size != size]
+
+        self.start()
+        self.open_category("字体")
+        self.click("下载")
+        wait_until(lambda: [*fonts.glob("*")], "the copy to begin")
+        self.assertEqual(half_fonts(), [])
+        self.quit()
+        self.assertEqual(half_fonts(), [])

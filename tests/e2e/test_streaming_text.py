@@ -1,5 +1,4 @@
 import re
-import subprocess
 
 from journey import Journey
 from obs_sandbox import wait_until
@@ -17,10 +16,7 @@ class StreamingText(Journey):
 
     def colours_of(self, name):
         """The opaque colours that the source draws right now."""
-        file = self.folder / "frame.png"
-        self.call("render", name=name, file=str(file))
-        pixels = subprocess.check_output(["convert", file, "-depth", "8", "rgba:-"])
-        return {pixels[at : at + 3].hex() for at in range(0, len(pixels), 4) if pixels[at + 3] == 255}
+        return {pixel[:3].hex() for pixel in self.pixels_of(name) if pixel[3] == 255}
 
     def test_a_text_is_styled_in_its_properties(self):
         self.start()

@@ -1,7 +1,6 @@
 import re
-import subprocess
 
-from journey import Journey
+from journey import LIBRARY, Journey
 from obs_sandbox import wait_until
 from sample_items import lay_sample_items
 
@@ -72,7 +71,7 @@ class TextItems(Journey):
         self.click("刷新")
         wait_until(lambda: len(self.widgets(text="[文本幻灯片] (无文字)")) == 3, "rows with the defaults")
         self.screenshot("text-panel-odd-files")
-        self.assert_nothing_clipped("素材库")
+        self.assert_nothing_clipped(LIBRARY)
         self.press("添加到场景", "<h1>")
         self.find(text="已添加动态流光字到场景")
 
@@ -88,11 +87,7 @@ class TextItems(Journey):
         self.quit()
 
     def open_panel(self):
-        self.click(toolTip="音频输出设置")
-        self.select("更多功能")
-        self.click("打开素材库")
-        self.find(text=re.compile("^共 .* 个素材"))
-        self.click("工具", window="素材库")
+        self.open_library("工具")
         self.find(type="StreamingTextPanel")
 
     def press(self, button, item):
@@ -104,10 +99,8 @@ class TextItems(Journey):
 
     def coverage(self, name):
         """How much of the source is opaque, from 0 to 1."""
-        file = self.folder / "rendered.png"
-        if not self.call("render", name=name, file=str(file)):
-            return 0
-        return float(subprocess.check_output(["convert", file, "-format", "%[fx:mean.a]", "info:"]))
+        pixels = self.pixels_of(name)
+        return sum(pixel[3] for pixel in pixels) / 255 / max(len(pixels), 1)
 
     def assert_nothing_clipped(self, window):
         """Every control lies within its parent. A form that scrolls may be higher than its view."""
