@@ -18,8 +18,10 @@ bool showRows(obs_properties_t *properties, std::initializer_list<const char *> 
 
 bool streaming_text_gradient_modified(obs_properties_t *properties, obs_property_t *, obs_data_t *settings)
 {
+	// An effect hides these rows too, and versions of OBS differ in which of the two callbacks runs last.
+	const bool isPlain = readStreamingTextSettings(settings, {}).effect.effect_type == TextEffect::None;
 	return showRows(properties, {gradientColor, gradientOpacity, gradientDir},
-			obs_data_get_bool(settings, gradient));
+			isPlain && obs_data_get_bool(settings, gradient));
 }
 
 bool streaming_text_outline_modified(obs_properties_t *properties, obs_property_t *, obs_data_t *settings)
