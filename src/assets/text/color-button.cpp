@@ -20,7 +20,7 @@ void ColorButton::setColor(const QString &text)
 	shown = colorOrWhite(text);
 	// The theme's margins and heights for buttons would override the fixed size.
 	setStyleSheet(QString("background: %1; border: 2px solid palette(mid); border-radius: 6px; "
-			      "margin: 0; padding: 0; min-height: 32px; max-height: 32px;")
+			      "margin: 0; padding: 0; height: 32px; min-height: 32px; max-height: 32px;")
 			      .arg(shown));
 }
 
