@@ -85,7 +85,6 @@ class ObsSandbox:
             "XDG_CACHE_HOME": os.environ.get("XDG_CACHE_HOME", str(Path.home() / ".cache")),
             "XDG_CONFIG_HOME": str(self.home / ".config"),
             "XDG_DATA_HOME": str(self.home / ".local/share"),
-            **self._plugin_search_path(),
             **self.environment,
         }
         with (self.folder / "output.txt").open("ab") as output:
@@ -105,17 +104,12 @@ class ObsSandbox:
         """All that OBS has printed, which includes a sanitizer's report."""
         return (self.folder / "output.txt").read_text(encoding="utf-8", errors="replace")
 
-    def _plugin_search_path(self):
-        if (REBUILT_OBS / "bin").exists():
-            return {}
-        return {"OBS_PLUGINS_PATH": str(self.plugins), "OBS_PLUGINS_DATA_PATH": str(self.root / "data/obs-plugins")}
-
     def _copy_program(self):
         if (REBUILT_OBS / "bin").exists():
             for part in ("bin", "data", "obs-plugins"):
                 shutil.copytree(REBUILT_OBS / part, self.root / part, symlinks=True)
             return
-        # The system's OBS finds its own files wherever it is, and is told about these folders in addition.
+        # The system's OBS finds its own files wherever it is, and looks for modules in this layout too.
         for folder in (self.executable.parent, self.plugins, self.root / "data/obs-plugins"):
             folder.mkdir(parents=True)
         shutil.copy(shutil.which("obs"), self.executable)

@@ -16,6 +16,7 @@ class Loading(Journey):
             r"^插件开始加载\.\.\.\n检测到 OBS 版本 (\d+)\.\d+\.\d+\n已适配 OBS .*界面\n"
             r"OBS \1\.x 兼容模式已启用\n检测到 OBS \1\.x 版本\n插件加载成功(\n|$)",
         )
+        self.assertEqual(lines.count("插件开始加载"), 1)
 
     def test_only_the_entry_points_are_exported(self):
         symbols = subprocess.check_output(["nm", "-D", "--defined-only", "-j", BUILD / "quelvar.so"], text=True)
