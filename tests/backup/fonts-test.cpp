@@ -124,7 +124,7 @@ TEST_F(Fonts, TheSearchTakesTheFirstFontFileOfThatFamily)
 	EXPECT_EQ(findFontFile("KAI", folders), wanted);
 	EXPECT_EQ(findFontFile("楷体", folders), home.folder / "first/b.ttf");
 	EXPECT_EQ(findFontFile("Song", folders), "");
-	EXPECT_THAT(findFontFile("DejaVu Sans Light"), HasText(systemFonts));
+	EXPECT_THAT(findFontFile("DejaVu Serif"), HasText(systemFonts));
 }
 
 TEST_F(Fonts, OnlyNewFontsThatLoadAreCounted)

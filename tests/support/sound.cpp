@@ -68,7 +68,15 @@ QString SoundServer::addDevice(const QString &name, const QString &description) 
 	// Without rewinds an idle null sink renders 50 ms ahead instead of two seconds.
 	pactl({"load-module", "module-null-sink", "sink_name=" + name, "rate=48000", "norewinds=1",
 	       "sink_properties=\"device.description='" + description + "'\""});
-	return name + ".monitor";
+
+	// OBS 29 names a sink by its monitor source, later versions by itself.
+	QStringList ids;
+	const auto collect = [](void *list, const char *, const char *id) {
+		static_cast<QStringList *>(list)->append(id);
+		return true;
+	};
+	obs_enum_audio_monitoring_devices(collect, &ids);
+	return ids.contains(name) ? name : name + ".monitor";
 }
 
 void SoundServer::removeDevices() const

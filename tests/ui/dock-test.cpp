@@ -40,7 +40,7 @@ struct Dock : ObsTest {
 
 TEST_F(Dock, OnlyAnAcceptedChangeRestartsTheOutput)
 {
-	sound.addDevice("speakers", "Speakers");
+	const QString speakers = sound.addDevice("speakers", "Speakers");
 	SettingsStore().setText("DeviceId", sound.addDevice("cable", "CABLE"));
 	SettingsStore().setInt("MixTrack", 7);
 	build();
@@ -55,7 +55,7 @@ TEST_F(Dock, OnlyAnAcceptedChangeRestartsTheOutput)
 	EXPECT_THAT(log.lines().filter("创建处理器"),
 		    ElementsAre(HasText("轨道=1"), AllOf(HasText("轨道=3"), HasText("CABLE")),
 				AllOf(HasText("轨道=3"), HasText("Speakers"))));
-	EXPECT_EQ(savedSetting("DeviceId"), "speakers.monitor");
+	EXPECT_EQ(savedSetting("DeviceId"), speakers);
 	EXPECT_TRUE(findButton(*mainWindow, "停止音频输出")->isChecked());
 
 	press("停止音频输出");
@@ -66,11 +66,11 @@ TEST_F(Dock, OnlyAnAcceptedChangeRestartsTheOutput)
 TEST_F(Dock, ADeviceThatIsGoneGivesWayToTheCable)
 {
 	sound.addDevice("speakers", "Speakers");
-	sound.addDevice("cable", "Cable output");
+	const QString cable = sound.addDevice("cable", "Cable output");
 	SettingsStore().setText("DeviceId", "unplugged");
 	build();
 	press("音频输出设置");
-	EXPECT_EQ(comboWith("Speakers")->currentData().toString(), "cable.monitor");
+	EXPECT_EQ(comboWith("Speakers")->currentData().toString(), cable);
 	EXPECT_FALSE(findButton(*mainWindow, "下载驱动")->isVisible());
 }
 
