@@ -8,6 +8,7 @@
 #include <QBoxLayout>
 #include <QDockWidget>
 #include <QEvent>
+#include <QFrame>
 #include <QPushButton>
 
 namespace quelvar {
@@ -26,7 +27,10 @@ QVBoxLayout *findControlsLayout(const QWidget *mainWindow)
 		return missing("无法找到 controlsDock");
 	if (!dock->widget())
 		return missing("无法获取 controlsDock 内容");
-	auto *layout = qobject_cast<QVBoxLayout *>(dock->widget()->layout());
+	// Newer versions of OBS keep their buttons in a themed frame within the dock's own layout.
+	auto *layout = dock->widget()->findChild<QVBoxLayout *>("buttonsVLayout");
+	if (!layout)
+		layout = qobject_cast<QVBoxLayout *>(dock->widget()->layout());
 	return layout ? layout : missing("无法获取 controlsDock 布局");
 }
 
@@ -75,7 +79,9 @@ void QuelvarWidget::addButtons(QVBoxLayout *dockLayout)
 
 	auto *row = new QHBoxLayout;
 	row->setSpacing(4);
-	row->setContentsMargins(4, 4, 4, 4);
+	// The themed frame has a padding of its own.
+	const int margin = qobject_cast<QFrame *>(dockLayout->parentWidget()) ? 0 : 4;
+	row->setContentsMargins(margin, margin, margin, margin);
 	row->addWidget(toggleButton);
 	row->addWidget(cleanPreviewButton);
 	row->addWidget(settingsButton);

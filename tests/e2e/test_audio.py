@@ -78,7 +78,8 @@ class Audio(Journey):
         self.click("确定")
         self.click("启动音频输出")
         self.expect_tones({1000: 0.4, 2000: 0})
-        self.assertEqual(self.saved_settings()["DeviceId"], "cable.monitor")
+        # OBS 29 names a sink by its monitor source.
+        self.assertEqual(self.saved_settings()["DeviceId"].removesuffix(".monitor"), "cable")
 
         self.call("update_source", name="voice", volume=0.5)
         self.expect_tones({1000: 0.2})
@@ -138,7 +139,9 @@ class Windows(Journey):
     def test_the_dock_row_and_both_projectors(self):
         self.start()
         self.call("add_source", type="color_source_v3", name="colour", settings={"color": 0xFFB07030})
-        height = self.find(text="启动音频输出")["geometry"][3]
+        toggle = self.find(text="启动音频输出")
+        self.assertEqual(toggle["parent"], self.find(objectName="settingsButton")["parent"])
+        height = toggle["geometry"][3]
         self.assertEqual(self.find(toolTip=GEAR)["geometry"][2:], [height, height])
         self.screenshot("dock-row")
 
