@@ -33,7 +33,7 @@ class StreamingText(Journey):
         self.select("七彩流光")
         self.find(text="流光方向")
         self.wait_for_width("标题", 1400 + 2 * 31)
-        self.assertGreater(len(self.colours_of("标题")), 500)
+        wait_until(lambda: len(self.colours_of("标题")) > 500, "the rainbow")
         self.screenshot("streaming-text-properties")
 
         self.click(re.compile("OK|确定"))
@@ -41,7 +41,7 @@ class StreamingText(Journey):
         self.screenshot("streaming-text")
         self.restart()
         self.assertEqual(self.call("source", name="标题")["settings"]["effect_type"], 1)
-        self.assertGreater(len(self.colours_of("标题")), 500)
+        wait_until(lambda: len(self.colours_of("标题")) > 500, "the rainbow")
 
         # OBS closes with the window open.
         self.call("open_properties", name="标题")

@@ -8,14 +8,6 @@
 
 using namespace std::chrono_literals;
 
-// What other libraries keep until the process ends.
-extern "C" Q_DECL_EXPORT const char *__lsan_default_suppressions()
-{
-	return "leak:libavutil\n" // OBS's media source loses a packet at the end of a file.
-	       "leak:libdbus-1\n"
-	       "leak:libfontconfig\n";
-}
-
 int main(int argc, char **argv)
 {
 	testing::InitGoogleMock(&argc, argv);
