@@ -2,7 +2,7 @@
 
 import argparse
 import shutil
-import signal
+import subprocess
 import sys
 import time
 from pathlib import Path
@@ -32,7 +32,8 @@ def main():
             time.sleep(2)  # For the window to be painted.
             take_screenshot(arguments.screenshot)
             print(arguments.screenshot)
-            obs.process.send_signal(signal.SIGINT)
+            # Through the window manager: OBS handles SIGINT inside the signal handler, and may crash doing so.
+            subprocess.run(["xdotool", "key", "alt+F4"], check=True)
         if obs.process.wait() != 0:
             sys.exit(f"error: OBS ended with {obs.process.returncode}; see {obs.folder / 'output.txt'}")
 
