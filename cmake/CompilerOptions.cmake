@@ -10,6 +10,10 @@ if(MSVC)
   # C5030: the gnu::format attribute.
   add_compile_options(/W4 /wd4201 /wd4458 /wd5030 /utf-8 /permissive- /Zc:__cplusplus /Zc:preprocessor)
   add_compile_definitions(_CRT_SECURE_NO_WARNINGS)
+  # Since Visual Studio 17.10, locking a std::mutex otherwise crashes in an OBS that has an older msvcp140.dll.
+  add_compile_definitions(_DISABLE_CONSTEXPR_MUTEX_CONSTRUCTOR)
+  # Qt 6.4's containers use iterators that Visual Studio 17.8 deprecated.
+  add_compile_definitions(_SILENCE_STDEXT_ARR_ITERS_DEPRECATION_WARNING)
 else()
   add_compile_options(-Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual -Wshadow=local -Wvla)
 endif()

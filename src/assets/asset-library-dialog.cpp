@@ -14,6 +14,9 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <algorithm>
+#include <utility>
+
 namespace quelvar {
 
 using namespace std::chrono_literals;

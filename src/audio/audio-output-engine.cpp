@@ -28,10 +28,10 @@ obs_source_t *sourceOf(const calldata_t *data)
 
 } // namespace
 
-AudioOutputEngine::SourceCapture::SourceCapture(AudioOutputEngine &owner, OBSSource source)
-	: source(std::move(source)), owner(owner), slot(owner.keeper.acquire(nameOf(this->source)))
+AudioOutputEngine::SourceCapture::SourceCapture(AudioOutputEngine &owner, obs_source_t *source)
+	: source(source), owner(owner), slot(owner.keeper.acquire(nameOf(source)))
 {
-	obs_source_add_audio_capture_callback(this->source, audioCaptureCallback, this);
+	obs_source_add_audio_capture_callback(source, audioCaptureCallback, this);
 }
 
 AudioOutputEngine::SourceCapture::~SourceCapture()

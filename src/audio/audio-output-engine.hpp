@@ -28,7 +28,7 @@ private:
 	// Passes a source's sound on for as long as it lives.
 	class SourceCapture {
 	public:
-		SourceCapture(AudioOutputEngine &owner, OBSSource source);
+		SourceCapture(AudioOutputEngine &owner, obs_source_t *source);
 		SourceCapture(const SourceCapture &) = delete;
 		SourceCapture &operator=(const SourceCapture &) = delete;
 		~SourceCapture();

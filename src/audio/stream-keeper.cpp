@@ -2,6 +2,7 @@
 
 #include "common/log.hpp"
 
+#include <chrono>
 #include <utility>
 
 namespace quelvar {

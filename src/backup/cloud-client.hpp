@@ -25,7 +25,7 @@ struct CloudBackup {
 
 class CloudReply {
 public:
-	explicit CloudReply(HttpResult exchange);
+	explicit CloudReply(HttpResult result);
 
 	const HttpResult &http() const { return exchange; }
 	bool isReadable() const { return static_cast<bool>(body); }

@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QDir>
 
+#include <algorithm>
+
 namespace quelvar {
 namespace {
 

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 
 #include <functional>
+#include <vector>
 
 namespace quelvar {
 

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <utility>
+
 namespace quelvar {
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace quelvar {
 
 QString safeFileName(const QString &name)

@@ -2,6 +2,8 @@
 
 #include "common/frontend.hpp"
 
+#include <string_view>
+
 namespace quelvar {
 namespace {
 

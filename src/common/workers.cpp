@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 
 #include <mutex>
+#include <utility>
 
 namespace quelvar {
 namespace {

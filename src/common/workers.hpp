@@ -67,7 +67,7 @@ bool stopRequested();
 // the condition answers stopRequested() on the calling thread.
 class StopCondition {
 public:
-	explicit StopCondition(std::function<bool()> shouldStop);
+	explicit StopCondition(std::function<bool()> condition);
 	StopCondition(const StopCondition &) = delete;
 	StopCondition &operator=(const StopCondition &) = delete;
 	~StopCondition();

@@ -2,6 +2,8 @@
 
 #include "common/log.hpp"
 
+#include <utility>
+
 namespace quelvar {
 namespace {
 

@@ -1,5 +1,6 @@
 #include "lyrics/frame-feed.hpp"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>

@@ -2,6 +2,8 @@
 
 #include "platform/text.hpp"
 
+#include <utility>
+
 namespace quelvar::platform {
 namespace {
 
@@ -13,7 +15,7 @@ std::string quotePath(const std::filesystem::path &path)
 std::string escapeWildcards(std::string text)
 {
 	for (const std::string special : {"`", "[", "]", "*", "?"})
-		text = replaceAll(text, special, "`" + special);
+		text = replaceAll(std::move(text), special, "`" + special);
 	return text;
 }
 
@@ -31,7 +33,7 @@ std::string quoteForPowerShell(std::string text)
 {
 	// PowerShell takes the typographic single quotes for quotes too.
 	for (const std::string quote : {"'", "‘", "’", "‚", "‛"})
-		text = replaceAll(text, quote, quote + quote);
+		text = replaceAll(std::move(text), quote, quote + quote);
 	return "'" + text + "'";
 }
 

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <algorithm>
+#include <chrono>
+
 namespace quelvar {
 namespace {
 

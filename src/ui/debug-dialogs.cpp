@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <functional>
+
 namespace quelvar {
 namespace {
 

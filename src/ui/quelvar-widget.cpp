@@ -11,6 +11,8 @@
 #include <QFrame>
 #include <QPushButton>
 
+#include <utility>
+
 namespace quelvar {
 namespace {
 

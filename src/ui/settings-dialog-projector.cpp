@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace quelvar {
 
 // In the order of Qt's screens, so that an item's index is OBS's number for that monitor.

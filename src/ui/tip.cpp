@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <chrono>
+
 namespace quelvar {
 
 using namespace std::chrono_literals;

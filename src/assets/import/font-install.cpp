@@ -4,6 +4,7 @@
 #include "platform/text.hpp"
 
 #include <random>
+#include <system_error>
 
 namespace quelvar {
 namespace {

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QStorageInfo>
 
+#include <utility>
+
 namespace quelvar {
 namespace {
 

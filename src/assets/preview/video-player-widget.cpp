@@ -5,6 +5,9 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace quelvar {
 
 QRect fitCentred(QSize picture, QSize display)

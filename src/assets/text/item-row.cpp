@@ -5,6 +5,8 @@
 
 #include <QBoxLayout>
 
+#include <utility>
+
 namespace quelvar {
 namespace {
 

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <memory>
+
 namespace quelvar {
 namespace {
 

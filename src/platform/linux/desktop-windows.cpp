@@ -38,7 +38,7 @@ std::string titleOf(xcb_window_t window)
 
 auto geometryOf(WindowId window)
 {
-	return ask(xcb_get_geometry, xcb_get_geometry_reply, window);
+	return ask(xcb_get_geometry, xcb_get_geometry_reply, toXid(window));
 }
 
 } // namespace
@@ -61,7 +61,7 @@ bool windowExists(WindowId window)
 
 bool isWindowVisible(WindowId window)
 {
-	const auto attributes = ask(xcb_get_window_attributes, xcb_get_window_attributes_reply, window);
+	const auto attributes = ask(xcb_get_window_attributes, xcb_get_window_attributes_reply, toXid(window));
 	return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
@@ -78,7 +78,7 @@ WindowStyle windowStyle(WindowId window)
 	if (!geometry)
 		return {};
 
-	const std::vector<xcb_atom_t> states = property<xcb_atom_t>(window, "_NET_WM_STATE");
+	const std::vector<xcb_atom_t> states = property<xcb_atom_t>(toXid(window), "_NET_WM_STATE");
 	const bool skipsTaskBar = std::ranges::count(states, atom("_NET_WM_STATE_SKIP_TASKBAR")) > 0;
 	return {
 		.topmost = std::ranges::count(states, atom("_NET_WM_STATE_ABOVE")) > 0,
@@ -90,7 +90,7 @@ WindowStyle windowStyle(WindowId window)
 
 std::string windowExecutable(WindowId window)
 {
-	const std::vector<uint32_t> processId = property<uint32_t>(window, "_NET_WM_PID");
+	const std::vector<uint32_t> processId = property<uint32_t>(toXid(window), "_NET_WM_PID");
 	if (processId.empty())
 		return {};
 	std::error_code ignored;
@@ -103,7 +103,7 @@ void makeAppWindow(WindowId window)
 	xcb_client_message_event_t message{};
 	message.response_type = XCB_CLIENT_MESSAGE;
 	message.format = 32;
-	message.window = window;
+	message.window = toXid(window);
 	message.type = atom("_NET_WM_STATE");
 	message.data.data32[0] = removeState;
 	message.data.data32[1] = atom("_NET_WM_STATE_SKIP_TASKBAR");

@@ -55,9 +55,9 @@ std::vector<fs::path> fontSearchFolders()
 		if (std::error_code error; fs::is_directory(fromFontconfig(name), error))
 			folders.emplace_back(fromFontconfig(name));
 	}
-	std::ranges::stable_partition(folders, [own = fontsFolder(FontScope::User).string()](const fs::path &folder) {
-		return !folder.string().starts_with(own);
-	});
+	const std::string own = fontsFolder(FontScope::User);
+	std::stable_partition(folders.begin(), folders.end(),
+			      [&own](const fs::path &folder) { return !folder.string().starts_with(own); });
 	return folders;
 }
 

@@ -37,9 +37,10 @@ public:
 
 	bool print(WindowId window, WindowArea) override
 	{
-		keepOffScreen(window);
-		const auto image = ask(xcb_get_image, xcb_get_image_reply, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
-				       dimensions.width, dimensions.height, ~0U);
+		keepOffScreen(toXid(window));
+		const auto image =
+			ask(xcb_get_image, xcb_get_image_reply, XCB_IMAGE_FORMAT_Z_PIXMAP, toXid(window), 0, 0,
+			    static_cast<uint16_t>(dimensions.width), static_cast<uint16_t>(dimensions.height), ~0U);
 		const size_t bytes = pixels().size_bytes();
 		if (!image || static_cast<size_t>(xcb_get_image_data_length(image.get())) != bytes)
 			return false;
@@ -50,8 +51,8 @@ public:
 	void drawCursor(WindowId window, WindowArea) override
 	{
 		const auto cursor = ask(xcb_xfixes_get_cursor_image, xcb_xfixes_get_cursor_image_reply);
-		const auto origin =
-			ask(xcb_translate_coordinates, xcb_translate_coordinates_reply, window, rootWindow(), 0, 0);
+		const auto origin = ask(xcb_translate_coordinates, xcb_translate_coordinates_reply, toXid(window),
+					rootWindow(), 0, 0);
 		if (!cursor || !origin)
 			return;
 

@@ -18,7 +18,8 @@ xcb_window_t rootWindow()
 
 xcb_atom_t atom(std::string_view name)
 {
-	const auto reply = ask(xcb_intern_atom, xcb_intern_atom_reply, false, name.size(), name.data());
+	const auto reply =
+		ask(xcb_intern_atom, xcb_intern_atom_reply, false, static_cast<uint16_t>(name.size()), name.data());
 	return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 

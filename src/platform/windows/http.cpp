@@ -120,11 +120,11 @@ public:
 		};
 		const auto receive = [](Link &each) { return WinHttpReceiveResponse(each.request.get(), nullptr); };
 
-		if (const Outcome failure = await(HttpStep::Send, send))
+		if (const Outcome failure = perform(HttpStep::Send, send))
 			return failure;
 		if (const Outcome failure = sendBody(bodyLength))
 			return failure;
-		if (const Outcome failure = await(HttpStep::Receive, receive))
+		if (const Outcome failure = perform(HttpStep::Receive, receive))
 			return failure;
 
 		const auto status = static_cast<int>(numericHeader(link->request.get(), WINHTTP_QUERY_STATUS_CODE));
@@ -135,7 +135,7 @@ public:
 private:
 	// A synchronous call cannot be interrupted, and a silent server makes it last until its time-out. It
 	// therefore runs in the system's thread pool, where it can be left behind.
-	Outcome await(HttpStep step, std::function<BOOL(Link &)> call)
+	Outcome perform(HttpStep step, std::function<BOOL(Link &)> call)
 	{
 		using Task = std::packaged_task<Outcome()>;
 		auto task = std::make_unique<Task>([link = link, step, call = std::move(call)] {
@@ -164,7 +164,7 @@ private:
 				transfer.readBody({link->buffer.data(), std::min(length, bufferSize)}));
 			if (link->count == 0)
 				return aborted;
-			if (const Outcome failure = await(HttpStep::WriteBody, writeBuffer))
+			if (const Outcome failure = perform(HttpStep::WriteBody, writeBuffer))
 				return failure;
 		}
 		return std::nullopt;
@@ -173,7 +173,7 @@ private:
 	Outcome receiveBody(int64_t expected)
 	{
 		for (int64_t received = 0;; received += link->count) {
-			if (const Outcome failure = await(HttpStep::ReadBody, readBuffer))
+			if (const Outcome failure = perform(HttpStep::ReadBody, readBuffer))
 				return failure;
 			// A connection that is cut off looks like a normal end.
 			if (link->count == 0 && received < expected)

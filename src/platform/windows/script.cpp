@@ -4,6 +4,8 @@
 #include "platform/windows/child-process.hpp"
 #include "platform/windows/handle.hpp"
 
+#include <string_view>
+
 namespace quelvar::platform {
 namespace {
 

@@ -3,6 +3,8 @@
 #include "platform/owned.hpp"
 #include "platform/windows/hwnd.hpp"
 
+#include <type_traits>
+
 namespace quelvar::platform {
 namespace {
 
