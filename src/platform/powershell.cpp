@@ -14,8 +14,10 @@ std::string quotePath(const std::filesystem::path &path)
 
 std::string escapeWildcards(std::string text)
 {
-	for (const std::string special : {"`", "[", "]", "*", "?"})
-		text = replaceAll(std::move(text), special, "`" + special);
+	for (const std::string special : {"`", "[", "]", "*", "?"}) {
+		const std::string escaped = '`' + special;
+		text = replaceAll(std::move(text), special, escaped);
+	}
 	return text;
 }
 
@@ -32,8 +34,10 @@ std::string failingLoudly(const std::string &statements)
 std::string quoteForPowerShell(std::string text)
 {
 	// PowerShell takes the typographic single quotes for quotes too.
-	for (const std::string quote : {"'", "‘", "’", "‚", "‛"})
-		text = replaceAll(std::move(text), quote, quote + quote);
+	for (const std::string quote : {"'", "‘", "’", "‚", "‛"}) {
+		const std::string doubled = quote + quote;
+		text = replaceAll(std::move(text), quote, doubled);
+	}
 	return "'" + text + "'";
 }
 

@@ -12,8 +12,8 @@
 
 // The headers of older Windows kits count on the macros that NOMINMAX takes away.
 namespace Gdiplus {
-using std::max;
-using std::min;
+using std::max; // NOLINT(misc-unused-using-decls)
+using std::min; // NOLINT(misc-unused-using-decls)
 } // namespace Gdiplus
 
 #include <gdiplus.h>
