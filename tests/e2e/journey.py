@@ -52,7 +52,7 @@ class Journey(unittest.TestCase):
 
     def attach(self):
         """Connects to the OBS that is starting, also to one that the module has restarted."""
-        wait_until(self.driver_file.exists, "OBS to finish loading")
+        self._wait_until_loaded()
         port, self.pid = map(int, self.driver_file.read_text().split())
         self.driver_file.unlink()
         with socket.create_connection(("127.0.0.1", port), timeout=60) as connection:
@@ -185,6 +185,22 @@ class Journey(unittest.TestCase):
         if category:
             self.click(category, window=LIBRARY)
 
+    def _wait_until_loaded(self):
+        """Debian's OBS forks to probe each plug-in. AddressSanitizer's allocator does not survive a fork while
+        another thread is in it, so now and then such a child hangs, and OBS with it. Only then is it started anew."""
+        earlier = set()
+        for _ in range(12):
+            with contextlib.suppress(TimeoutError):
+                return wait_until(self.driver_file.exists, "OBS to finish loading", timeout=15)
+            running = processes_of(self.obs.executable)
+            if len(running) > 1 and running == earlier:
+                for pid in running:
+                    os.kill(pid, signal.SIGKILL)
+                self.obs.process.wait()
+                self.obs.start()
+            earlier = running
+        self.fail(f"OBS did not finish loading:\n{self.obs.output()[-6000:]}")
+
     def _end(self):
         try:
             if self.pid:
@@ -207,6 +223,15 @@ def matches(actual, wanted):
     if isinstance(wanted, re.Pattern):
         return isinstance(actual, str) and bool(wanted.search(actual))
     return actual == wanted
+
+
+def processes_of(executable):
+    pids = set()
+    for process in Path("/proc").glob("[0-9]*"):
+        with contextlib.suppress(OSError):
+            if (process / "exe").samefile(executable):
+                pids.add(int(process.name))
+    return pids
 
 
 def is_running(pid):
