@@ -194,9 +194,7 @@ class Journey(unittest.TestCase):
                 return wait_until(self.driver_file.exists, "OBS to finish loading", timeout=15)
             running = processes_of(self.obs.executable)
             if len(running) > 1 and running == earlier:
-                for pid in running:
-                    os.kill(pid, signal.SIGKILL)
-                self.obs.process.wait()
+                self._kill()
                 self.obs.start()
             earlier = running
         self.fail(f"OBS did not finish loading:\n{self.obs.output()[-6000:]}")
@@ -209,12 +207,14 @@ class Journey(unittest.TestCase):
             print(self.obs.output()[-6000:])
             raise
         finally:
+            self._kill()
+
+    def _kill(self):
+        for pid in processes_of(self.obs.executable):
             with contextlib.suppress(ProcessLookupError):
-                if self.pid:
-                    os.kill(self.pid, signal.SIGKILL)
-            if self.obs.process:
-                self.obs.process.kill()
-                self.obs.process.wait()
+                os.kill(pid, signal.SIGKILL)
+        if self.obs.process:
+            self.obs.process.wait()
 
 
 def matches(actual, wanted):
