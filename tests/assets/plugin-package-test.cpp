@@ -130,7 +130,7 @@ TEST_F(PluginPackages, ReportsALackOfSpaceAndAFailedCopy)
 	expectOnlyObsAndTheZip();
 
 	// A sparse file, which takes no room.
-	ASSERT_TRUE(QFile::resize(zip, QStorageInfo(obs.root).bytesFree() / 2));
+	ASSERT_TRUE(QFile::resize(zip, std::filesystem::space(obs.root.toStdString()).free / 2));
 	EXPECT_THAT(install(zip).message, HasText("磁盘空间不足"));
 }
 

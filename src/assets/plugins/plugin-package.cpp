@@ -7,7 +7,6 @@
 #include "common/log.hpp"
 
 #include <QDir>
-#include <QStorageInfo>
 
 #include <utility>
 
@@ -82,10 +81,10 @@ Outcome PluginPackage::checkZip(const ObsFolders &obs) const
 		return failure("插件压缩包不存在或已损坏。");
 	}
 
-	const QStorageInfo drive(QDir::toNativeSeparators(obs.root));
+	std::error_code unknown;
 	const qint64 needed = 3 * size;
-	const qint64 available = drive.bytesFree();
-	if (drive.isValid() && available >= 0 && available < needed) {
+	const auto available = static_cast<qint64>(std::filesystem::space(toPath(obs.root), unknown).free);
+	if (!unknown && available < needed) {
 		constexpr qint64 megabyte = 1 << 20;
 		assetLog.error("磁盘空间不足: 需要 %lld 字节, 可用 %lld 字节", needed, available);
 		return failure(QString("磁盘空间不足。\n需要至少 %1 MB，当前可用 %2 MB。")
