@@ -114,8 +114,17 @@ void addFilter(obs_source_t *group, const QJsonObject &definition)
 	const OBSSourceAutoRelease filter =
 		createFilter(qUtf8Printable(definition["type"].toString()), definition["name"].toString(),
 			     filterSettings(definition["settings"].toObject()));
-	if (filter)
-		obs_source_filter_add(group, filter);
+	if (!filter)
+		return;
+
+	// In the tick that first shows the group, libobs walks its filters without a lock. So this goes between ticks.
+	using Pair = std::pair<obs_source_t *, obs_source_t *>;
+	Pair pair(group, filter.Get());
+	const auto add = [](void *data) {
+		const auto [target, added] = *static_cast<Pair *>(data);
+		obs_source_filter_add(target, added);
+	};
+	obs_queue_task(OBS_TASK_GRAPHICS, add, &pair, true);
 }
 
 } // namespace
