@@ -39,11 +39,13 @@ void onFinishedLoading()
 	if (!settings)
 		return;
 
-	QuelvarSettingsDialog *dialog = widget->ensureSettingsDialog();
 	if (settings.getBool("RememberState") && settings.getBool("WasActive"))
 		QTimer::singleShot(resumeDelay, widget.data(), resumeAudioOutput);
+	// Lyric detection lives in the settings dialog. Otherwise the dialog waits until it is first opened: building
+	// it under OBS's style sheet would be most of what the module adds to OBS's loading time.
 	if (settings.getBool("DesktopLyricEnabled"))
-		QTimer::singleShot(resumeDelay, dialog, &QuelvarSettingsDialog::resumeLyricDetection);
+		QTimer::singleShot(resumeDelay, widget->ensureSettingsDialog(),
+				   &QuelvarSettingsDialog::resumeLyricDetection);
 	if (settings.getBool("AutoVirtualCam"))
 		startVirtualCamera();
 	if (settings.getBool("AutoCompanion"))

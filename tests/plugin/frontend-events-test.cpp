@@ -25,6 +25,7 @@ TEST_F(FrontendEvents, OnlyTheChosenStartOptionsTakeEffect)
 	EXPECT_TRUE(log.contains("直播伴侣"));
 	EXPECT_FALSE(log.contains("启动音频输出"));
 	EXPECT_FALSE(log.contains("虚拟摄像机"));
+	EXPECT_EQ(mainWindow->findChild<QDialog *>(), nullptr) << "built although nothing needs it yet";
 }
 
 TEST_F(FrontendEvents, TheVirtualCameraIsStartedUnlessItRuns)
@@ -43,7 +44,7 @@ TEST_F(FrontendEvents, TheVirtualCameraIsStartedUnlessItRuns)
 
 TEST_F(FrontendEvents, NothingOfTheModuleIsLeftToRunAfterTheExit)
 {
-	finishLoadingWith({"WasActive", "RememberState"});
+	finishLoadingWith({"WasActive", "RememberState", "DesktopLyricEnabled"});
 	ASSERT_NE(mainWindow->findChild<QDialog *>(), nullptr);
 
 	sendFrontendEvent(OBS_FRONTEND_EVENT_EXIT);
