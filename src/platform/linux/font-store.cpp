@@ -6,6 +6,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 namespace quelvar::platform {
 
@@ -73,7 +75,13 @@ void unloadFont(const fs::path &, FontReach) {}
 
 void announceFontChange()
 {
-	// This swaps in a new configuration. Adding to the one in use would race with the threads that read it.
+	// This swaps in a new configuration, as adding to the one in use would race with the threads that read it. The
+	// old one is kept: Qt adds its application fonts to whichever is current without holding a reference, and may
+	// be doing so on the GUI thread right now. An installed font costs one configuration.
+	static std::mutex retiredLock;
+	static std::vector<Owned<FcConfig, FcConfigDestroy>> retired;
+	const std::lock_guard lock(retiredLock);
+	retired.emplace_back(FcConfigReference(nullptr));
 	FcInitReinitialize();
 }
 
