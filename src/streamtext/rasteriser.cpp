@@ -34,9 +34,10 @@ double evenUp(double whole)
 	return std::ceil(whole / 2) * 2;
 }
 
+// The outline reaches outline_size beyond the glyphs on either side.
 double baseSide(double measured, const TextStyle &style)
 {
-	const double outlined = std::max(measured, 0.0) + style.outline_size;
+	const double outlined = std::max(measured, 0.0) + 2.0 * style.outline_size;
 	return evenUp(std::floor(std::max<double>(outlined, style.font_size) + 0.0001));
 }
 
@@ -97,8 +98,8 @@ void paintLayers(TextCanvas &canvas, const CanvasLayout &layout, const TextStyle
 
 	const auto outlineSize = static_cast<float>(style.outline_size);
 	platform::TextBox box = layout.box;
-	box.x += outlineSize / 2;
-	box.y += outlineSize / 2;
+	box.x += outlineSize;
+	box.y += outlineSize;
 	canvas.setPath(box);
 
 	if (style.glow_size > 0)

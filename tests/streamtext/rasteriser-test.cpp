@@ -143,9 +143,9 @@ TEST_F(Rasteriser, PadsForOutlineAndGlow)
 		int growth;
 		int inkShift;
 	} cases[] = {
-		{{.outline_size = 4}, 4, 2},
+		{{.outline_size = 4}, 2 * 4, 4},
 		{{.glow_size = 12}, 2 * 31, 31},
-		{{.outline_size = 2, .glow_size = 12}, 2 + 2 * 35, 1 + 35},
+		{{.outline_size = 2, .glow_size = 12}, 2 * 2 + 2 * 35, 2 + 35},
 	};
 	for (const auto &[style, growth, inkShift] : cases) {
 		const Picture picture = paint("田", style);
@@ -153,6 +153,24 @@ TEST_F(Rasteriser, PadsForOutlineAndGlow)
 		EXPECT_EQ(picture.height, plain.height + growth);
 		EXPECT_NEAR(picture.columns().middle(), plain.columns().middle() + inkShift, 1);
 		EXPECT_NEAR(picture.rows().middle(), plain.rows().middle() + inkShift, 1);
+	}
+}
+
+TEST_F(Rasteriser, KeepsAThickOutlineWhole)
+{
+	description.size = 64;
+	const TextStyle outlined = {.outline_size = 20, .outline_color = 0xFF0000};
+	TextStyle glowing = outlined;
+	glowing.glow_size = 6;
+	TextStyle deep = outlined;
+	deep.depth_3d = 6;
+	EXPECT_NEAR(paint("一田", outlined).columns().length(), paint("一田").columns().length() + 2 * 20, 2);
+	for (const TextStyle &style : {outlined, glowing, deep}) {
+		const Picture picture = paint("一田", style);
+		EXPECT_GT(picture.columns().first, 0) << style.glow_size << style.depth_3d;
+		EXPECT_LT(picture.columns().last, picture.width - 1) << style.glow_size << style.depth_3d;
+		EXPECT_GT(picture.rows().first, 0) << style.glow_size << style.depth_3d;
+		EXPECT_LT(picture.rows().last, picture.height - 1) << style.glow_size << style.depth_3d;
 	}
 }
 
@@ -216,7 +234,7 @@ TEST_F(Rasteriser, StacksGlowExtrusionOutlineAndFill)
 	for (const bool shaderColoring : {false, true}) {
 		style.shader_coloring = shaderColoring;
 		const Picture picture = paint("丨", style);
-		const auto at = [&](int x) { return picture.at(x + 72 + 2, picture.rows().middle()); };
+		const auto at = [&](int x) { return picture.at(x + 72 + 4, picture.rows().middle()); };
 		EXPECT_EQ(at(stem.first + 3), shaderColoring ? 0xFFFFFFFF : 0xFFFFFF00);
 		EXPECT_THAT((std::array{at(stem.first - 2), at(stem.last + 2)}), ElementsAre(0xFFFF0000, 0xFFFF0000));
 		EXPECT_PRED3(isNear, at(stem.last + 7), shaderColoring ? 0xEF0000FF : 0xFF0000FF, 1);
