@@ -22,10 +22,12 @@ bool isTimed(SlideTransition kind)
 
 const char *streaming_text_direction_name(const SlideshowSettings &show)
 {
-	// By trans_dir.
+	// By trans_dir. OBS's slide and swipe name the way that the next slide travels, the opposite of where it
+	// comes from; the others take no direction.
 	constexpr std::array forOthers = {"left", "right", "up", "down"};
-	constexpr std::array forSlide = {"right", "left", "down", "up"};
-	return (show.trans_type == SlideTransition::Slide ? forSlide : forOthers)[show.trans_dir];
+	constexpr std::array forTravel = {"right", "left", "down", "up"};
+	const bool travels = show.trans_type == SlideTransition::Slide || show.trans_type == SlideTransition::Swipe;
+	return (travels ? forTravel : forOthers)[show.trans_dir];
 }
 
 uint32_t obsAlignment(platform::TextAlign align)

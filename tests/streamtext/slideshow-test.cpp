@@ -1,5 +1,7 @@
 #include "streamtext/fixture.hpp"
 
+#include <QTransform>
+
 namespace quelvar::test {
 namespace {
 
@@ -63,6 +65,18 @@ struct Slideshow : TextSourceTest {
 		return qAlpha(frame.pixel(x, frame.height() / 2)) == 255;
 	}
 
+	// In a part of the frame, given as shares of its sides.
+	static int inkIn(const QImage &frame, QRectF part)
+	{
+		const QRect pixels = QTransform::fromScale(frame.width(), frame.height()).mapRect(part).toRect();
+		int ink = 0;
+		for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+			for (int x = pixels.left(); x <= pixels.right(); ++x)
+				ink += qAlpha(frame.pixel(x, y)) == 255;
+		}
+		return ink;
+	}
+
 	static bool expires(obs_weak_source_t *source)
 	{
 		return pollUntil([source] { return obs_weak_source_expired(source); });
@@ -86,7 +100,7 @@ TEST_F(Slideshow, PicksTheTransitionAndItsDirection)
 		const char *direction;
 	} cases[] = {
 		{0, 0, "cut_transition", "left"},    {2, 1, "fade_transition", "right"},
-		{3, 0, "swipe_transition", "left"},  {3, 2, "swipe_transition", "up"},
+		{3, 0, "swipe_transition", "right"}, {3, 2, "swipe_transition", "down"},
 		{4, 0, "slide_transition", "right"}, {4, 3, "slide_transition", "up"},
 	};
 	start({});
@@ -99,19 +113,27 @@ TEST_F(Slideshow, PicksTheTransitionAndItsDirection)
 	}
 }
 
-TEST_F(Slideshow, MovesTheNextSlideInFromOneSide)
+TEST_F(Slideshow, MovesTheNextSlideInFromTheSideItNames)
 {
-	for (const auto &[kind, leftFirst] : {std::pair{3, false}, {4, true}}) {
-		start({{"text", "\u3000\u3000\n■■"}, {"trans_type", kind}, {"trans_dir", 0}, {"trans_speed", 100000}});
-		onGraphicsThread([this] {
-			// Holds the change half-way.
-			tick(show, 160);
-			obs_transition_start(transition(), OBS_TRANSITION_MODE_MANUAL, 0, slide());
-			obs_transition_set_manual_time(transition(), 0.5F);
-		});
-		waitForFrames(2);
-		EXPECT_EQ(hasInkAt(25), leftFirst) << kind;
-		EXPECT_NE(hasInkAt(75), leftFirst) << kind;
+	// Half-way, the next slide covers the half of the frame on that side, and nothing else. By trans_dir.
+	const QRectF halves[] = {{0, 0, 0.5, 1}, {0.5, 0, 0.5, 1}, {0, 0, 1, 0.5}, {0, 0.5, 1, 0.5}};
+	for (const int kind : {3, 4}) {
+		for (int from = 0; from < 4; ++from) {
+			start({{"text", "\u3000\u3000\n■■"},
+			       {"trans_type", kind},
+			       {"trans_dir", from},
+			       {"trans_speed", 100000}});
+			onGraphicsThread([this] {
+				// Holds the change half-way.
+				tick(show, 160);
+				obs_transition_start(transition(), OBS_TRANSITION_MODE_MANUAL, 0, slide());
+				obs_transition_set_manual_time(transition(), 0.5F);
+			});
+			waitForFrames(2);
+			const QImage frame = frameAt(show, 0);
+			EXPECT_GT(inkIn(frame, halves[from]), 500) << kind << " from " << from;
+			EXPECT_EQ(inkIn(frame, halves[from ^ 1]), 0) << kind << " from " << from;
+		}
 	}
 }
 
