@@ -171,10 +171,11 @@ struct Pixel : EffectFormulas {
 		const float e = (floor(frac(0.28F * t) * 26) + 1) / 26;
 		const float glow = sin(t * 6 * 3.14159F) >= 0.5F ? exp(-square(u - (e - 0.5F / 26)) * 3 * 26 * 26) : 0;
 		const Texel s = sample(u, v);
-		if (u > e || (s.a < 0.01F && glow < 0.08F))
+		if (u > e)
 			return {};
-		return Rgba(lerp(s.a > 0.001F ? s.rgb / s.a : white, white, saturate(1.4F * glow)), 1) *
-		       max(s.a, 0.55F * glow);
+		if (s.a < 0.01F && glow < 0.08F)
+			return {s.rgb, s.a};
+		return {lerp(s.rgb, white, saturate(1.4F * glow)), max(s.a, 0.55F * glow)};
 	}
 
 	Rgba breath() const { return recoloured(lerp(color1, color2, sin(1.5F * t) * 0.5F + 0.5F)); }

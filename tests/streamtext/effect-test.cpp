@@ -189,6 +189,48 @@ TEST_F(Effects, LeaveDecorationsTheirOwnColorsOnAir)
 	}
 }
 
+TEST_F(Effects, TypewriterShowsAWhiteCursorOnAirAndTheTextAsItIs)
+{
+	const OBSSourceAutoRelease night =
+		obs_source_create_private("color_source_v3", "", toData({{"color", qint64{0xFF000000}}}));
+	obs_scene_add(scene, night);
+	const QJsonObject style = {{"color", 0xFF8000},        {"glow", true},    {"glow_color", 0x00FF00},
+				   {"glow_size", 8},           {"outline", true}, {"outline_size", 3},
+				   {"outline_color", 0x4040FF}};
+	const auto onAir = [&](obs_source_t *source, double clock) {
+		obs_sceneitem_t *item = obs_scene_add(scene, source);
+		QImage frame;
+		onGraphicsThread([&] {
+			recordOf(source).anim_time = clock;
+			frame = renderSource(obs_scene_get_source(scene));
+		});
+		obs_sceneitem_remove(item);
+		return frame;
+	};
+
+	// At 1.75 s the cursor is lit, and stands in the middle of the 13th of 26 columns.
+	const OBSSourceAutoRelease typewriter = makeEffect(7, style);
+	const QImage typed = onAir(typewriter, 1.75);
+	const QImage plain = onAir(makeEffect(0, style), 0);
+	const QImage raster = rasterOf(typewriter);
+	const int width = raster.width();
+	const int cursor = 12 * width / 26 + width / 52;
+	const double away = (cursor + 0.5) * 26 / width - 12.5;
+	const double glow = 0.55 * std::exp(-3 * away * away);
+	for (int y = 0; y < raster.height(); ++y) {
+		// White at its own alpha, over black.
+		const int alpha = std::max(qAlpha(raster.pixel(cursor, y)), static_cast<int>(std::lround(255 * glow)));
+		const QRgb shown = typed.pixel(cursor, y);
+		EXPECT_NEAR(qRed(shown), alpha, 2) << y;
+		EXPECT_NEAR(qGreen(shown), alpha, 2) << y;
+		EXPECT_NEAR(qBlue(shown), alpha, 2) << y;
+	}
+	for (int y = 0; y < raster.height(); ++y) {
+		for (int x = 0; (x + 0.5) * 26 / width < 9.5; ++x)
+			ASSERT_EQ(typed.pixel(x, y), plain.pixel(x, y)) << x << ", " << y;
+	}
+}
+
 // Makes docs/images/effects.png, among the screenshots.
 TEST_F(Effects, SitForTheirPortrait)
 {
