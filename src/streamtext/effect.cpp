@@ -4,6 +4,9 @@
 
 #include <util/util.hpp>
 
+#include <cmath>
+#include <numbers>
+
 namespace quelvar {
 namespace {
 
@@ -42,13 +45,30 @@ EffectParams compileEffect()
 	};
 }
 
+bool flowSwings(int flowDir)
+{
+	return flowDir == 1 || flowDir == 3;
+}
+
+// A flow that wanders between the axes (any other flow_dir) turns at 0.31 rad/s while it moves at 0.18 cycles
+// per second. This many seconds are 861 cycles of the one, and the other is then 0.0016 rad from a whole turn.
+constexpr double wanderingFlowCycle = 861 / 0.18;
+
+double flowCycle(int flowDir)
+{
+	if (flowSwings(flowDir))
+		return 2 * std::numbers::pi / 0.566;
+	return flowDir == 0 || flowDir == 2 ? 1 / 0.18 : wanderingFlowCycle;
+}
+
 void setUniforms(const EffectParams &params, const TextImage &image, const EffectSettings &settings, double clock)
 {
 	constexpr uint32_t opaque = 0xFF000000;
 	gs_effect_set_texture(params.image, image.texture.get());
 	gs_effect_set_float(params.decorated, image.decorated ? 1.0F : 0.0F);
 	gs_effect_set_int(params.effect_type, static_cast<int>(settings.effect_type));
-	gs_effect_set_float(params.elapsed_time, static_cast<float>(clock));
+	// A float holds the clock of weeks to a few frames at best.
+	gs_effect_set_float(params.elapsed_time, static_cast<float>(std::fmod(clock, effectCycle(settings))));
 	gs_effect_set_float(params.speed, 1);
 	gs_effect_set_color(params.color1, opaque | settings.effect_color1);
 	gs_effect_set_color(params.color2, opaque | settings.effect_color2);
@@ -61,6 +81,47 @@ void setUniforms(const EffectParams &params, const TextImage &image, const Effec
 }
 
 } // namespace
+
+double effectCycle(const EffectSettings &settings)
+{
+	const double pause = settings.stay_time * settings.effect_speed;
+	switch (settings.effect_type) {
+	case TextEffect::Rainbow:
+	case TextEffect::CustomSweep:
+		return flowCycle(settings.flow_dir);
+	case TextEffect::RetroTube:
+		// 1356 and 4181 turns of its flicker, to within 0.0023 rad, and 5325 of its flashes.
+		return 710;
+	case TextEffect::JellyBounce:
+		return std::numbers::pi / 2.8;
+	case TextEffect::Heartbeat:
+		return 1 / 0.9;
+	case TextEffect::Shake:
+		return 2;
+	case TextEffect::Typewriter:
+		// 7 times the text, and 75 blinks to within 0.0004 rad.
+		return 25;
+	case TextEffect::FadeBreath:
+		return 2 * std::numbers::pi / 1.5;
+	case TextEffect::SlideInOut:
+		return 4 + pause;
+	case TextEffect::LumaReveal:
+		return pause > 0.001 ? 1 / 0.18 + pause
+				     : flowCycle(settings.flow_dir == 0 || settings.flow_dir == 2 ? 0 : 1);
+	case TextEffect::ColorPulse:
+		return 2.5;
+	case TextEffect::Burst:
+	case TextEffect::Circle:
+		return 1 / 0.15 + pause;
+	case TextEffect::Spiral:
+		return 1 / 0.12 + pause;
+	case TextEffect::RainbowGlow:
+		return 1 / 0.18;
+	case TextEffect::None:
+		break;
+	}
+	return 1;
+}
 
 EffectParams sharedTextEffect()
 {

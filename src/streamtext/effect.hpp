@@ -34,6 +34,10 @@ EffectParams sharedTextEffect();
 // For a libobs that has just started.
 void forgetSharedTextEffect();
 
+// The seconds of effect clock after which the effect shows the same again. The shader gets the clock modulo
+// this. Where an effect has motions without a common cycle, they come back to within a thousandth of a turn.
+double effectCycle(const EffectSettings &settings);
+
 // Inside the graphics context.
 void drawWithEffect(const EffectParams &params, const TextImage &image, const EffectSettings &settings, double clock);
 

@@ -87,7 +87,7 @@ struct Effects : TextSourceTest {
 	}
 };
 
-TEST_F(Effects, AgreeWithTheirFormulasInEveryPixel)
+std::vector<Case> formulaCases()
 {
 	std::vector<Case> cases = {
 		{0, {1}, {{"color", 0x2080F0}, {"gradient", true}, {"gradient_opacity", 40}}},
@@ -112,14 +112,37 @@ TEST_F(Effects, AgreeWithTheirFormulasInEveryPixel)
 					 {0.4F, 4},
 					 {{"flow_dir", direction}, {"flow_angle", 30}, {"sweep_width", 40}}});
 	}
+	return cases;
+}
 
-	for (const auto &[effect, clocks, settings] : cases) {
+TEST_F(Effects, AgreeWithTheirFormulasInEveryPixel)
+{
+	for (const auto &[effect, clocks, settings] : formulaCases()) {
 		const OBSSourceAutoRelease source = makeEffect(effect, merged(decorations, settings));
 		for (const float clock : clocks) {
 			// A few pixels lie on a threshold, where the GPU's rounding decides.
 			EXPECT_LE(wrongPixels(frameAt(source, clock), effect, formulasFor(source, settings, clock)), 60)
 				<< "effect " << effect << " at " << clock << " with "
 				<< QJsonDocument(settings).toJson().constData();
+		}
+	}
+}
+
+TEST_F(Effects, MoveAfterWeeksOnAirAsInTheirFirstCycle)
+{
+	const double fourWeeksAtTheDefaultSpeed = 4 * 7 * 86400.0 * 3;
+	for (const auto &[effect, clocks, settings] : formulaCases()) {
+		const OBSSourceAutoRelease source = makeEffect(effect, merged(decorations, settings));
+		const double cycle = effectCycle(recordOf(source).settings.effect);
+		for (const double start : {cycle, std::floor(fourWeeksAtTheDefaultSpeed / cycle) * cycle}) {
+			for (const float clock : clocks) {
+				// The formulas see the clock as it runs through the first cycle's end.
+				const EffectFormulas formulas =
+					formulasFor(source, settings, static_cast<float>(cycle) + clock);
+				EXPECT_LE(wrongPixels(frameAt(source, start + clock), effect, formulas), 60)
+					<< "effect " << effect << " at " << start << " + " << clock << " with "
+					<< QJsonDocument(settings).toJson().constData();
+			}
 		}
 	}
 }
