@@ -98,7 +98,8 @@ private:
 	void importFromPlayer(PlayerWindow &player, const AssetItem &asset);
 
 	// import/download.cpp
-	void startDownload(const QString &url, const QString &filePath, const QByteArray &referer,
+	// Code is held to the stricter rules of httpDownloadCode.
+	void startDownload(const QString &url, const QString &filePath, const QByteArray &referer, bool isCode,
 			   std::function<void(const HttpResult &)> done);
 	void onAssetDownloaded(const HttpResult &result, const AssetItem &asset, const QString &filePath);
 	void importAndReport(const AssetItem &asset, const QString &filePath);

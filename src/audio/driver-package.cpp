@@ -6,6 +6,9 @@
 #include "common/services.hpp"
 
 #include <QDirIterator>
+#include <QFileInfo>
+
+#include <optional>
 
 namespace quelvar {
 namespace {
@@ -14,6 +17,10 @@ using namespace std::chrono_literals;
 
 constexpr const char *installerName = "VBCABLE_Setup_x64.exe";
 
+// Windows loads a file of any of these kinds from beside the installer before its own, and the installer runs
+// as an administrator.
+const QStringList libraryNames = {"*.dll", "*.ocx", "*.cpl", "*.drv", "*.ax", "*.acm", "*.ime", "*.tsp"};
+
 HttpResult fetchPackage(const DriverPaths &paths, const HttpProgressCallback &progress)
 {
 	const ServiceSettings services = readServiceSettings();
@@ -21,12 +28,19 @@ HttpResult fetchPackage(const DriverPaths &paths, const HttpProgressCallback &pr
 	if (!isSafeSourceOfCode(url))
 		return {.body = {}, .error = url.isEmpty() ? "未配置下载地址" : "下载地址必须使用 https"};
 	QDir().mkpath(paths.toolsFolder);
-	return httpDownloadWholeFile(url, paths.packageFile, services.referer, progress);
+	return httpDownloadCode(url, paths.packageFile, services.referer, progress);
 }
 
-QString refusalOf(const platform::Signature &signature)
+QString refusalOf(const platform::Signature &signature, const QString &expectedSigner)
 {
 	switch (signature.verdict) {
+	case platform::Signature::Valid:
+		if (expectedSigner.isEmpty())
+			return "未设置安装程序的签名者（services.ini 中的 PackageSigner）";
+		if (QString::fromStdString(signature.signer) != expectedSigner)
+			return QString("安装程序的签名者是“%1”，不是 PackageSigner 设置的“%2”")
+				.arg(QString::fromStdString(signature.signer), expectedSigner);
+		return {};
 	case platform::Signature::Missing:
 		return "安装程序没有数字签名";
 	case platform::Signature::Tampered:
@@ -36,6 +50,24 @@ QString refusalOf(const platform::Signature &signature)
 	default:
 		return QString::asprintf("安装程序的数字签名不受信任 (0x%08X)", signature.code);
 	}
+}
+
+QString findLibrary(const QString &folder)
+{
+	QDirIterator files(folder, libraryNames, QDir::Files | QDir::Hidden | QDir::System,
+			   QDirIterator::Subdirectories);
+	return files.hasNext() ? files.next() : QString();
+}
+
+// The folder is removed, or the next press would start the installer beside the library.
+std::optional<DriverOutcome> refuseLibraryIn(const QString &folder)
+{
+	const QString library = findLibrary(folder);
+	if (library.isEmpty())
+		return std::nullopt;
+	QDir(folder).removeRecursively();
+	shellLog.error("驱动压缩包中有动态链接库，已拒绝安装: %s", qUtf8Printable(library));
+	return DriverOutcome{"安装失败", "驱动压缩包中有动态链接库，已拒绝运行安装程序：\n" + library};
 }
 
 } // namespace
@@ -63,11 +95,16 @@ DriverOutcome downloadDriverPackage(const DriverPaths &paths, const HttpProgress
 
 DriverOutcome unpackDriverPackage(const DriverPaths &paths, const InstallerHost &host)
 {
+	// Nothing that an earlier package left may lie beside the installer.
+	if (!QDir(paths.unpackFolder).removeRecursively())
+		return {"解压失败", "无法清空解压目录，请删除后重试：\n" + paths.unpackFolder};
 	if (!unpackZip(paths.packageFile, paths.unpackFolder, 60s).ok()) {
 		// The next attempt would take half a package for a whole one.
 		QDir(paths.unpackFolder).removeRecursively();
 		return {"解压失败", "虚拟声卡压缩包解压失败，请手动解压：\n" + paths.packageFile};
 	}
+	if (const auto refusal = refuseLibraryIn(paths.unpackFolder))
+		return *refusal;
 
 	QDirIterator hits(paths.unpackFolder, {installerName}, QDir::Files, QDirIterator::Subdirectories);
 	if (!hits.hasNext())
@@ -78,11 +115,14 @@ DriverOutcome unpackDriverPackage(const DriverPaths &paths, const InstallerHost 
 
 DriverOutcome checkInstaller(const QString &installer, const InstallerHost &host)
 {
+	// Also what was put beside an installer that an earlier press unpacked.
+	if (const auto refusal = refuseLibraryIn(QFileInfo(installer).absolutePath()))
+		return *refusal;
 	const platform::Signature signature = host.verifySignature(toPath(installer));
-	if (signature.verdict == platform::Signature::Valid)
+	const QString reason = refusalOf(signature, readServiceSettings().packageSigner);
+	if (reason.isEmpty())
 		return {.installer = installer};
 
-	const QString reason = refusalOf(signature);
 	shellLog.error("%s: %s", qUtf8Printable(reason), qUtf8Printable(installer));
 	return {"安装失败", QString("%1，已拒绝运行。删除此文件后可重新下载：\n%2").arg(reason, installer)};
 }

@@ -37,10 +37,12 @@ struct InstallerHost {
 
 DriverOutcome downloadDriverPackage(const DriverPaths &paths, const HttpProgressCallback &progress);
 
-// Unpacks the package, then finds and checks its installer.
+// Unpacks the package into an empty folder, refuses it when it holds a library, then finds and checks its
+// installer.
 DriverOutcome unpackDriverPackage(const DriverPaths &paths, const InstallerHost &host);
 
-// The installer is downloaded code that will run as an administrator: only a valid signature passes.
+// The installer is downloaded code that will run as an administrator: only a valid signature by the signer
+// that the service settings name passes.
 DriverOutcome checkInstaller(const QString &installer, const InstallerHost &host);
 
 } // namespace quelvar

@@ -2,6 +2,7 @@
 
 #include "common/files.hpp"
 #include "common/multipart.hpp"
+#include "common/services.hpp"
 #include "common/workers.hpp"
 #include "platform/http.hpp"
 
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <utility>
 
@@ -18,6 +20,20 @@ namespace {
 using namespace std::chrono_literals;
 using platform::HttpRequest;
 using platform::HttpStep;
+
+constexpr qint64 mebibyte = 1 << 20;
+// A broken or hostile server must not be able to fill the memory or the disk of a computer that is live.
+constexpr qint64 largestReply = 64 * mebibyte;         // Of those held in memory: pages, pictures.
+constexpr qint64 largestUnannouncedDownload = 1 << 30; // Else a download stops at its announced size.
+constexpr qint64 spareDiskSpace = 512 * mebibyte;      // That a download leaves free.
+constexpr qint64 diskCheckInterval = 16 * mebibyte;
+
+qint64 freeSpaceFor(const QString &file)
+{
+	std::error_code error;
+	const std::filesystem::space_info space = std::filesystem::space(toPath(QFileInfo(file).absolutePath()), error);
+	return error ? std::numeric_limits<qint64>::max() : static_cast<qint64>(space.available);
+}
 
 QString describe(const platform::HttpFailure &failure)
 {
@@ -62,6 +78,7 @@ public:
 
 protected:
 	size_t readBody(std::span<char> buffer) override { return takeFront(unsent, buffer); }
+	void onSent(size_t) override {}
 
 	bool onResponse(int status, int64_t) override
 	{
@@ -71,6 +88,8 @@ protected:
 
 	bool onData(std::span<const char> data) override
 	{
+		if (result.body.size() + std::ssize(data) > largestReply)
+			return fail(QString("服务器的回复超过 %1 MB，已停止接收").arg(largestReply / mebibyte));
 		result.body.append(data.data(), std::ssize(data));
 		return true;
 	}
@@ -124,6 +143,8 @@ private:
 	{
 		Transfer::onResponse(status, contentLength);
 		total = contentLength;
+		if (total > freeSpaceFor(file.fileName()) - spareDiskSpace)
+			return failForSpace();
 		// Unbuffered, so that a full disk fails a write and not the close.
 		return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
 		       fail(QString("无法创建文件: %1").arg(file.fileName()));
@@ -131,6 +152,12 @@ private:
 
 	bool onData(std::span<const char> data) override
 	{
+		const qint64 limit = total >= 0 ? total : largestUnannouncedDownload;
+		if (written + std::ssize(data) > limit)
+			return fail(QString("下载超过 %1 MB，已停止").arg(limit / mebibyte));
+		if ((written + std::ssize(data)) / diskCheckInterval != written / diskCheckInterval &&
+		    freeSpaceFor(file.fileName()) - std::ssize(data) < spareDiskSpace)
+			return failForSpace();
 		const qint64 count = file.write(data.data(), std::ssize(data));
 		if (count != std::ssize(data))
 			return fail(QString("文件写入失败: %1").arg(file.errorString()));
@@ -138,6 +165,12 @@ private:
 		if (progress)
 			progress(written, total);
 		return true;
+	}
+
+	bool failForSpace()
+	{
+		const qint64 needed = std::max<qint64>(total, 0) + spareDiskSpace;
+		return fail(QString("磁盘空间不足，下载已停止：需要 %1 MB 可用空间").arg(needed / mebibyte));
 	}
 
 	QFile file;
@@ -158,12 +191,15 @@ private:
 	size_t readBody(std::span<char> buffer) override
 	{
 		const bool inFile = frame.head.isEmpty() && remaining > 0;
-		const size_t count = inFile ? readFromFile(buffer)
-					    : takeFront(frame.head.isEmpty() ? frame.tail : frame.head, buffer);
+		return inFile ? readFromFile(buffer)
+			      : takeFront(frame.head.isEmpty() ? frame.tail : frame.head, buffer);
+	}
+
+	void onSent(size_t count) override
+	{
 		sent += static_cast<qint64>(count);
-		if (progress && count > 0)
+		if (progress)
 			progress(sent, total);
-		return count;
 	}
 
 	size_t readFromFile(std::span<char> buffer)
@@ -216,6 +252,18 @@ HttpResult refusal(const QString &reason)
 	return result;
 }
 
+HttpResult downloadWhole(const HttpRequest &request, const QString &filePath, const HttpProgressCallback &progress)
+{
+	PendingFile file(filePath);
+	HttpResult result = Download(file.path(), progress).save(request);
+	result.error.replace(file.path(), filePath);
+	if (result.ok && !file.commit()) {
+		result.ok = false;
+		result.error = QString("无法创建文件: %1").arg(filePath);
+	}
+	return result;
+}
+
 } // namespace
 
 HttpResult httpGet(const QString &url, const QByteArray &referer)
@@ -232,13 +280,19 @@ HttpResult httpDownloadToFile(const QString &url, const QString &filePath, const
 HttpResult httpDownloadWholeFile(const QString &url, const QString &filePath, const QByteArray &referer,
 				 const HttpProgressCallback &progress)
 {
-	PendingFile file(filePath);
-	HttpResult result = httpDownloadToFile(url, file.path(), referer, progress);
-	result.error.replace(file.path(), filePath);
-	if (result.ok && !file.commit()) {
-		result.ok = false;
-		result.error = QString("无法创建文件: %1").arg(filePath);
-	}
+	return downloadWhole(getRequest(url, referer, 60s), filePath, progress);
+}
+
+HttpResult httpDownloadCode(const QString &url, const QString &filePath, const QByteArray &referer,
+			    const HttpProgressCallback &progress)
+{
+	if (!isSafeSourceOfCode(url))
+		return refusal("下载地址必须使用 https");
+	HttpRequest request = getRequest(url, referer, 60s);
+	request.onlySecureRedirects = true;
+	HttpResult result = downloadWhole(request, filePath, progress);
+	if (result.statusCode >= 300 && result.statusCode <= 399 && result.error.isEmpty())
+		result.error = "下载地址被重定向，而代码只能通过 https 下载";
 	return result;
 }
 

@@ -30,6 +30,10 @@ HttpResult httpDownloadToFile(const QString &url, const QString &filePath, const
 HttpResult httpDownloadWholeFile(const QString &url, const QString &filePath, const QByteArray &referer,
 				 const HttpProgressCallback &progress);
 
+// The same, for code and what starts it: only from https or this machine, and no redirect leaves https.
+HttpResult httpDownloadCode(const QString &url, const QString &filePath, const QByteArray &referer,
+			    const HttpProgressCallback &progress);
+
 HttpResult httpPostJson(const QString &url, const QByteArray &json);
 
 HttpResult httpUploadMultipart(const QString &url, const QString &filePath, const QString &fileField,

@@ -38,6 +38,7 @@ ServiceSettings readServiceSettings()
 		.configServer = value("ConfigServer"),
 		.cloudServer = value("CloudServer"),
 		.packageStore = value("PackageStore"),
+		.packageSigner = value("PackageSigner"),
 		.assetDomain = value("AssetDomain"),
 		.objectStorageDomain = value("ObjectStorageDomain"),
 		.referer = value("Referer"),

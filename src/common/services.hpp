@@ -11,6 +11,7 @@ struct ServiceSettings {
 	QString configServer;
 	QString cloudServer;
 	QString packageStore;
+	QString packageSigner; // Who must have signed the driver's installer.
 	QString assetDomain;
 	QString objectStorageDomain;
 	QByteArray referer;

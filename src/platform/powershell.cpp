@@ -52,12 +52,23 @@ std::string extractArchiveCommand(const std::filesystem::path &zip, const std::f
 		"$zip = [IO.Compression.ZipFile]::Open(" +
 		quotePath(zip) +
 		", 'Read', [Text.Encoding]::GetEncoding(936)); "
-		"try { foreach ($entry in $zip.Entries) { "
+		"try { "
+		// A ZIP bomb cannot fill the disk: what it announces must fit, and no more than that is written.
+		"$left = 0; foreach ($entry in $zip.Entries) { $left += $entry.Length }; "
+		"$free = [long]::MaxValue; try { $free = [IO.DriveInfo]::new($root.Substring(0, 3)).AvailableFreeSpace } "
+		"catch { }; "
+		"if ($left -gt $free) { throw ('磁盘空间不足：解压需要 ' + [Math]::Floor($left / 1MB) + ' MB，只剩 ' + "
+		"[Math]::Floor($free / 1MB) + ' MB') }; "
+		"$buffer = [byte[]]::new(65536); "
+		"foreach ($entry in $zip.Entries) { "
 		"$target = [IO.Path]::GetFullPath([IO.Path]::Combine($root, $entry.FullName)); "
 		"if (-not $target.StartsWith($root, [StringComparison]::OrdinalIgnoreCase)) "
 		"{ throw ('Entry outside the target folder: ' + $entry.FullName) }; "
 		"[void][IO.Directory]::CreateDirectory([IO.Path]::GetDirectoryName($target)); "
-		"if ($entry.Name) { [IO.Compression.ZipFileExtensions]::ExtractToFile($entry, $target, $true) } "
+		"if ($entry.Name) { $in = $entry.Open(); try { $out = [IO.File]::Create($target); try { "
+		"while (($count = $in.Read($buffer, 0, $buffer.Length)) -gt 0) { $left -= $count; "
+		"if ($left -lt 0) { throw '压缩包解压后的内容多于它所声明的大小，已停止' }; $out.Write($buffer, 0, $count) } "
+		"} finally { $out.Dispose() } } finally { $in.Dispose() } } "
 		"} } finally { $zip.Dispose() }");
 }
 

@@ -30,10 +30,12 @@ struct Signature {
 	enum Verdict { Valid, Missing, Tampered, Untrusted, CannotBeChecked };
 
 	Verdict verdict = CannotBeChecked;
-	uint32_t code = 0; // The system's own reason.
+	uint32_t code = 0;  // The system's own reason.
+	std::string signer; // UTF-8: the name in the signing certificate, when there is one.
 };
 
-// Checks the program's Authenticode signature. The system may go online for a certificate.
+// Checks the program's Authenticode signature and reads who signed it. The system may go online for a
+// certificate.
 Signature verifySignature(const std::filesystem::path &program);
 
 } // namespace quelvar::platform

@@ -1,6 +1,7 @@
 #include "assets/import/asset-files.hpp"
 #include "assets/library-test.hpp"
 #include "common/files.hpp"
+#include "common/module-folders.hpp"
 #include "platform/font-store.hpp"
 
 #include <QProgressBar>
@@ -102,6 +103,17 @@ TEST_F(PackageImport, CodeComesOnlyFromASafeAddress)
 	plugin.url = "http://example.invalid/a.zip";
 	window->downloadAndImport(plugin);
 	EXPECT_EQ(status(), "下载失败：插件只能通过 https 下载");
+
+	// The plug-in's https address is only as safe as the catalogue that named it.
+	const QString settings = moduleFolders().config + "/services.ini";
+	putFile(settings, contentsOf(settings).replace("AssetServer=" + server.url().toUtf8(),
+						       "AssetServer=http://example.invalid"));
+	open();
+	plugin.url = "https://example.invalid/a.zip";
+	const qsizetype requestsBefore = server.requests().size();
+	window->downloadAndImport(plugin);
+	EXPECT_EQ(status(), "下载失败：插件只能来自通过 https 取得的素材目录");
+	EXPECT_EQ(server.requests().size(), requestsBefore);
 }
 
 } // namespace

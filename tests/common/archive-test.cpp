@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <filesystem>
+
 namespace quelvar::test {
 namespace {
 
@@ -60,6 +62,28 @@ TEST(Archive, ADamagedArchiveIsAFailure)
 		EXPECT_FALSE(result.timedOut);
 		EXPECT_NE(result.output, "");
 	}
+}
+
+// A ZIP bomb must not fill the disk of a computer that is live.
+TEST(Archive, UnpacksNoMoreThanTheZipAnnouncesNorMoreThanFits)
+{
+	const TestFolder folder;
+	const QString liar =
+		putFile(folder / "liar.zip",
+			buildZip({{"a.txt", "12345"}, {"b.bin", QByteArray(200000, 'x'), ZipEntry::File, 10}}));
+	const ArchiveResult tooMuch = unpackZip(liar, folder / "out", 60s);
+	EXPECT_FALSE(tooMuch.ok());
+	EXPECT_EQ(tooMuch.output, "压缩包解压后的内容多于它所声明的大小，已停止");
+	EXPECT_LE(QFileInfo(folder / "out/b.bin").size(), 10);
+
+	const qint64 free = std::filesystem::space(folder.path().toStdString()).available;
+	QList<ZipEntry> huge;
+	for (qint64 announced = 0; announced <= free; announced += 0xFFFFFFFF)
+		huge.append({QByteArray::number(huge.size()), "x", ZipEntry::File, 0xFFFFFFFF});
+	const ArchiveResult tooLarge = unpackZip(putFile(folder / "huge.zip", buildZip(huge)), folder / "big", 60s);
+	EXPECT_FALSE(tooLarge.ok());
+	EXPECT_THAT(tooLarge.output, testing::StartsWith("磁盘空间不足：解压需要 "));
+	EXPECT_EQ(filesBelow(folder / "big"), QStringList());
 }
 
 TEST(Archive, PacksContentsThatAnotherToolUnpacks)

@@ -87,6 +87,47 @@ TEST_F(HttpHelpers, AFileThatCannotBeWrittenFailsTheDownload)
 	EXPECT_THAT(full.error, HasText("文件写入失败"));
 }
 
+// A broken or hostile server must not fill the memory or the disk of a computer that is live.
+TEST_F(HttpHelpers, ARepliesSizeIsBounded)
+{
+	const QString endless = server.url("/probe/bytes?count=65536&endless=1");
+	const HttpResult page = httpGet(endless, {});
+	EXPECT_FALSE(page.ok);
+	EXPECT_EQ(page.error, "服务器的回复超过 64 MB，已停止接收");
+	EXPECT_LE(page.body.size(), 64 << 20);
+
+	const HttpResult download = httpDownloadToFile(endless, folder / "endless", {}, {});
+	EXPECT_FALSE(download.ok);
+	EXPECT_EQ(download.error, "下载超过 1024 MB，已停止");
+	EXPECT_LE(QFileInfo(folder / "endless").size(), qint64{1} << 30);
+	QFile::remove(folder / "endless");
+
+	server.override("count=5",
+			{{"headers", QJsonObject{{"Content-Length", "1000000000000000"}}}, {"omit_length", true}});
+	const HttpResult tooLarge = httpDownloadWholeFile(server.url("/probe/bytes?count=5"), folder / "large", {}, {});
+	EXPECT_FALSE(tooLarge.ok);
+	EXPECT_EQ(tooLarge.error, "磁盘空间不足，下载已停止：需要 953674828 MB 可用空间");
+	EXPECT_EQ(filesBelow(folder.path()), QStringList());
+}
+
+// Whoever can change a reply on its way must not choose the code that OBS runs.
+TEST_F(HttpHelpers, CodeComesOnlyFromASafeAddressAndStaysThere)
+{
+	const QString file = folder / "plugin.zip";
+	EXPECT_EQ(httpDownloadCode("http://example.invalid/a.zip", file, {}, {}).error, "下载地址必须使用 https");
+	EXPECT_TRUE(server.requests().isEmpty());
+
+	const QString redirect = server.url("/probe/redirect?to=" + queryValue(server.url("/probe/bytes?count=5")));
+	EXPECT_TRUE(httpDownloadWholeFile(redirect, file, {}, {}).ok);
+	EXPECT_EQ(server.requests().size(), 2);
+
+	const HttpResult code = httpDownloadCode(redirect, file, {}, {});
+	EXPECT_FALSE(code.ok);
+	EXPECT_EQ(code.error, "下载地址被重定向，而代码只能通过 https 下载");
+	EXPECT_EQ(server.requests().size(), 3);
+	EXPECT_EQ(contentsOf(file), "abcde") << "the earlier download";
+}
+
 TEST_F(HttpHelpers, AWholeFileDownloadReplacesTheTargetOnlyOnSuccess)
 {
 	const QString file = putFile(folder / "asset.mp4", "old");

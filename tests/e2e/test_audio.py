@@ -1,10 +1,12 @@
 import array
 import cmath
+import io
 import math
 import re
 import statistics
 import subprocess
 import time
+import zipfile
 
 from journey import GEAR, Journey
 from obs_sandbox import wait_until
@@ -184,6 +186,23 @@ class DriverInstaller(Journey):
         self.click("下载驱动")
         self.find(type="QMessageBox", window="安装失败", text=re.compile("数字签名"))
         self.screenshot("driver-refused")
+
+    def test_a_package_that_holds_a_library_is_refused(self):
+        left_by_an_earlier_one = self.obs.downloads / "工具/虚拟声卡/version.dll"
+        left_by_an_earlier_one.parent.mkdir(parents=True)
+        left_by_an_earlier_one.write_text("not a library either")
+        package = io.BytesIO()
+        with zipfile.ZipFile(package, "w") as archive:
+            archive.writestr("VBCABLE_Setup_x64.exe", "A sample, not a program.")
+            archive.writestr("WinMM.DLL", "A sample, not a library.")
+        self.service.override(".zip", body=package.getvalue())
+        self.click("下载驱动")
+        self.find(type="QMessageBox", window="安装失败", text=re.compile("动态链接库"))
+        self.screenshot("driver-package-with-a-library")
+        text = self.answer("安装失败", "驱动压缩包中有动态链接库，已拒绝运行安装程序")
+        self.assertTrue(text.endswith("工具/虚拟声卡/WinMM.DLL"), text)
+        self.wait_for_log("驱动压缩包中有动态链接库，已拒绝安装")
+        self.assertFalse(left_by_an_earlier_one.parent.exists())
 
     def test_closing_obs_during_the_download_leaves_no_file(self):
         self.service.override(".zip", body=bytes(1_000_000), stall_at=500_000)

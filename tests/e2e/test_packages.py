@@ -1,6 +1,11 @@
 import json
 import re
+import shutil
+import struct
 import time
+import zlib
+from pathlib import Path
+from urllib.parse import quote
 
 from journey import LIBRARY, Journey
 from obs_sandbox import wait_until
@@ -136,3 +141,83 @@ class Packages(Journey):
         self.assertEqual(half_fonts(), [])
         self.quit()
         self.assertEqual(half_fonts(), [])
+
+
+def zip_bomb(announced_each, count):
+    """Stored entries of one byte, each announcing more than that; the directory is what an unpacker trusts."""
+    body, directory = b"", b""
+    for index in range(count):
+        name = f"{index}.bin".encode()
+        fields = struct.pack("<HHHHHIIIHH", 20, 0, 0, 0, 0, zlib.crc32(b"x"), 1, announced_each, len(name), 0)
+        directory += b"PK\1\2" + struct.pack("<H", 20) + fields + struct.pack("<HHHII", 0, 0, 0, 0, len(body)) + name
+        body += b"PK\3\4" + fields + name + b"x"
+    end = struct.pack("<IHHII", 0, count, count, len(directory), len(body)) + b"\0\0"
+    return body + directory + b"PK\5\6" + end
+
+
+class HostileServers(Journey):
+    """A broken or hostile server, or whoever can change a reply on its way, while OBS is live."""
+
+    open_category = Packages.open_category
+    click_again = Packages.click_again
+
+    def offer_plugin(self, url):
+        """Shows the plug-in category, with this one plug-in in it, and installs that."""
+        item = {"name": "新插件.zip", "type": "plugin", "url": url}
+        self.service.override("category=plugin", body=json.dumps({"success": True, "items": [item]}).encode())
+        self.click("插件", window=LIBRARY)
+        self.click("刷新", window=LIBRARY)
+        self.find(text=re.compile(r"^共 \d+ 个素材"))
+        self.click_again("安装")
+
+    def peak_memory(self):
+        status = (Path("/proc") / str(self.pid) / "status").read_text()
+        return int(re.search(r"VmHWM:\s+(\d+) kB", status).group(1)) << 10
+
+    def test_an_endless_catalogue_and_oversized_downloads_are_stopped(self):
+        self.start()
+        before = self.peak_memory()
+        self.service.override("category=", body=b"x" * 65536, endless=True)
+        self.open_more_tab()
+        self.click("打开素材库")
+        self.find(text="加载失败：服务器的回复超过 64 MB，已停止接收")
+        self.screenshot("endless-catalogue")
+        self.wait_for_log("[素材库] 素材列表加载失败: 服务器的回复超过 64 MB，已停止接收")
+        self.assertLess(self.peak_memory() - before, 300 << 20)
+        self.service.override("category=", endless=False)
+        self.click("刷新", window=LIBRARY)
+        self.find(text=re.compile(r"^共 \d+ 个素材"))
+
+        foreign = self.service.url.replace("127.0.0.1", "2130706433")
+        self.offer_plugin(self.service.url + "/probe/redirect?to=" + quote(foreign + quote("/assets/plugin/示例插件.zip")))
+        self.find(text="下载失败：下载地址被重定向，而代码只能通过 https 下载")
+        self.screenshot("plugin-redirected-to-http")
+        self.wait_for_log("下载地址被重定向，而代码只能通过 https 下载")
+        self.assertEqual([each for each in self.service.requests if each.path.startswith("/assets/plugin/")], [])
+
+        self.service.override("count=5", headers={"Content-Length": "1000000000000000"}, omit_length=True)
+        self.offer_plugin(self.service.url + "/probe/bytes?count=5")
+        self.find(text=re.compile("^下载失败：磁盘空间不足，下载已停止：需要 \\d+ MB 可用空间$"))
+        self.screenshot("download-larger-than-the-disk")
+        self.wait_for_log("磁盘空间不足，下载已停止")
+
+        free = shutil.disk_usage(self.obs.downloads).free
+        (self.service.files / "bomb.zip").write_bytes(zip_bomb(0xFFFFFFFF, free // 0xFFFFFFFF + 1))
+        self.offer_plugin(self.service.url + "/bomb.zip")
+        self.find(window="安装失败")
+        self.screenshot("zip-bomb")
+        self.answer("安装失败", "ZIP 解压失败：\n磁盘空间不足：解压需要 ")
+        self.wait_for_log("插件 ZIP 解压失败: 磁盘空间不足：解压需要 ")
+
+    def test_code_comes_only_from_https_named_over_https(self):
+        # The same stand-in, under an address that is not this machine's by its text: a catalogue over plain http.
+        foreign = self.service.url.replace("127.0.0.1", "2130706433")
+        settings = self.obs.module_config / "services.ini"
+        settings.write_text(settings.read_text().replace(f"AssetServer={self.service.url}", f"AssetServer={foreign}"))
+        self.start()
+        self.open_category("插件")
+        self.click("安装")
+        self.find(text="下载失败：插件只能来自通过 https 取得的素材目录")
+        self.screenshot("plugin-from-an-http-catalogue")
+        self.wait_for_log("[素材库] 插件来自未经 https 取得的素材目录，已拒绝")
+        self.assertEqual([each for each in self.service.requests if each.path.startswith("/assets/plugin/")], [])

@@ -17,6 +17,8 @@ struct Exchange : HttpTransfer {
 	size_t cancelAfter = SIZE_MAX;
 	std::chrono::steady_clock::time_point cancelAt = std::chrono::steady_clock::time_point::max();
 
+	size_t read = 0;
+	size_t sent = 0;
 	int status = 0;
 	int64_t contentLength = 0;
 	std::string received;
@@ -46,7 +48,14 @@ struct Exchange : HttpTransfer {
 	{
 		const size_t count = unsent.copy(buffer.data(), buffer.size());
 		unsent.erase(0, count);
+		read += count;
 		return count;
+	}
+
+	void onSent(size_t count) override
+	{
+		sent += count;
+		EXPECT_LE(sent, read) << "more sent than was read";
 	}
 
 	bool onResponse(int code, int64_t length) override
@@ -146,6 +155,23 @@ TEST(Http, StreamsABodyLargerThanItsBuffer)
 			      std::string(1000000, 'a') + "\r\n--B--\r\n");
 	EXPECT_EQ(exchange.failedStep(), std::nullopt);
 	EXPECT_EQ(exchange.received, "file:备份.zip:1000000:3693461436");
+	EXPECT_EQ(exchange.sent, exchange.request.bodyLength);
+}
+
+// Code is fetched only over https, or from this machine; a redirect must not lead it anywhere else.
+TEST(Http, FollowsARedirectFromPlainHttpOnlyWhenAskedTo)
+{
+	const std::string redirect = "/probe/redirect?to=%2Fprobe%2Fbytes%3Fcount%3D7";
+	Exchange media(redirect);
+	EXPECT_EQ(media.failedStep(), std::nullopt);
+	EXPECT_EQ(media.status, 200);
+	EXPECT_EQ(media.received, "abcdefg");
+
+	Exchange code(redirect);
+	code.request.onlySecureRedirects = true;
+	EXPECT_EQ(code.failedStep(), std::nullopt);
+	EXPECT_EQ(code.status, 302);
+	EXPECT_EQ(code.received, "moved");
 }
 
 TEST(Http, StopsWhenTheTransferSaysSo)
@@ -165,6 +191,7 @@ TEST(Http, StopsWhenTheTransferSaysSo)
 	upload.post("text/plain", "shorter than announced");
 	upload.request.bodyLength = 1000;
 	EXPECT_EQ(upload.failedStep(), HttpStep::Aborted);
+	EXPECT_LE(upload.sent, 22U);
 }
 
 } // namespace

@@ -16,8 +16,9 @@ QByteArray commonFields(const ZipEntry &entry)
 {
 	constexpr int utf8Flag = 0x800;
 	const QByteArray size = littleEndian(entry.contents.size(), 4);
+	const QByteArray unpacked = entry.announcedSize < 0 ? size : littleEndian(entry.announcedSize, 4);
 	return littleEndian(20, 2) + littleEndian(entry.kind == ZipEntry::FileWithLegacyName ? 0 : utf8Flag, 2) +
-	       littleEndian(0, 6) + littleEndian(crc32Of(entry.contents), 4) + size + size +
+	       littleEndian(0, 6) + littleEndian(crc32Of(entry.contents), 4) + size + unpacked +
 	       littleEndian(entry.name.size(), 2) + littleEndian(0, 2);
 }
 

@@ -11,6 +11,7 @@ struct ZipEntry {
 	QByteArray name; // Written as it is, however hostile.
 	QByteArray contents = {};
 	Kind kind = File;
+	qint64 announcedSize = -1; // Of the unpacked contents, when it is to be a lie.
 };
 
 QByteArray buildZip(const QList<ZipEntry> &entries);

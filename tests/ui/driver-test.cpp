@@ -28,10 +28,14 @@ struct Driver : ObsTest {
 	const QString tools = folder / "Bob's 下载/工具";
 
 	Signature::Verdict verdict = Signature::Valid;
+	std::string signer = "Sample"; // The one that the stand-in's settings expect.
 	bool userConsents = true;
 	QStringList started;
 	InstallerHost host = {
-		.verifySignature = [this](const auto &) { return Signature{verdict}; },
+		.verifySignature =
+			[this](const auto &) {
+				return Signature{verdict, 0, signer};
+			},
 		.startElevated =
 			[this](const auto &program) {
 				started.append(fromPath(program));
@@ -87,6 +91,15 @@ TEST_F(Driver, AnInstallerIsCheckedEveryTimeButDownloadedOnce)
 	pressAndExpect("安装失败", "被修改过");
 	verdict = Signature::Untrusted;
 	pressAndExpect("安装失败", "不受信任");
+	verdict = Signature::Valid;
+	signer = "Sampler";
+	pressAndExpect("安装失败", "签名者是“Sampler”，不是 PackageSigner 设置的“Sample”");
+	signer = "Sample";
+	const QString settings = moduleFolders().config + "/services.ini";
+	const QByteArray services = contentsOf(settings);
+	putFile(settings, QByteArray(services).replace("PackageSigner=Sample", ""));
+	pressAndExpect("安装失败", "未设置安装程序的签名者（services.ini 中的 PackageSigner）");
+	putFile(settings, services);
 	EXPECT_THAT(started, IsEmpty());
 
 	verdict = Signature::Valid;
@@ -119,6 +132,35 @@ TEST_F(Driver, EveryFailureSaysWhyAndStartsNothing)
 	EXPECT_THAT(started, IsEmpty());
 }
 
+// Windows would load a library beside the installer before its own, with administrator rights.
+TEST_F(Driver, TheInstallerRunsOnlyBesideThePackagesOwnFiles)
+{
+	putFile(tools + "/虚拟声卡/pack/version.dll", "left by an earlier package");
+	store.serve(package, buildZip({{"pack/VBCABLE_Setup_x64.exe", "program"}, {"pack/vbcable.inf", "driver"}}));
+	press();
+	ASSERT_TRUE(waitUntil([this] { return button->text() == "已启动安装"; }));
+	EXPECT_THAT(filesBelow(tools + "/虚拟声卡"), ElementsAre("pack/VBCABLE_Setup_x64.exe", "pack/vbcable.inf"));
+	EXPECT_TRUE(waitUntil([this] { return button->isEnabled(); }));
+
+	for (const char *library : {"pack/WinMM.DLL", "pack/x/helper.ocx", "msacm32.acm", "ksproxy.ax"}) {
+		QFile::remove(tools + "/虚拟声卡.zip");
+		QDir(tools + "/虚拟声卡").removeRecursively();
+		store.serve(package, buildZip({{"pack/VBCABLE_Setup_x64.exe", "program"}, {library, "code"}}));
+		pressAndExpect("安装失败",
+			       "驱动压缩包中有动态链接库，已拒绝运行安装程序：\n" + tools + "/虚拟声卡/" + library);
+		EXPECT_FALSE(QFileInfo::exists(tools + "/虚拟声卡"));
+	}
+
+	// A second press starts the installer that the first one unpacked, unless something was put beside it.
+	store.serve(package, buildZip({{"VBCABLE_Setup_x64.exe", "program"}}));
+	press();
+	EXPECT_TRUE(waitUntil([this] { return button->isEnabled(); }));
+	putFile(tools + "/虚拟声卡/msacm32.drv", "put here later");
+	pressAndExpect("安装失败",
+		       "驱动压缩包中有动态链接库，已拒绝运行安装程序：\n" + tools + "/虚拟声卡/msacm32.drv");
+	EXPECT_EQ(started.size(), 2);
+}
+
 TEST_F(Driver, AWorkerThatOutlastsTheDialogTouchesNothing)
 {
 	std::atomic<bool> isChecking = false;
@@ -126,7 +168,7 @@ TEST_F(Driver, AWorkerThatOutlastsTheDialogTouchesNothing)
 	host.verifySignature = [&](const auto &) {
 		isChecking = true;
 		dialogIsGone.wait();
-		return Signature{Signature::Valid};
+		return Signature{Signature::Valid, 0, "Sample"};
 	};
 	press();
 	EXPECT_TRUE(waitUntil([&] { return isChecking.load(); }));

@@ -51,6 +51,7 @@ class Response:
     trickle: float = 0  # Seconds between one byte of the body and the next.
     cut_off_at: int | None = None  # The connection is closed after this many bytes of the body.
     stall_at: int | None = None  # The connection stays open, but silent, after this many.
+    endless: bool = False  # The body is sent again and again, without a length, until the client goes.
 
 
 def json_response(value, status=200):

@@ -44,6 +44,7 @@ class Service:
         """A services.ini that points the module here."""
         values = dict.fromkeys(("AssetServer", "ConfigServer", "CloudServer", "PackageStore"), self.url)
         values.update(AssetDomain="127.0.0.1", Referer=self.referer, CloudSigningKey=self.signing_key)
+        values.update(PackageSigner="Sample")  # Who signs the tests' sample program.
         return "[Services]\n" + "".join(f"{key}={value}\n" for key, value in values.items())
 
     def url_of(self, path):
@@ -114,9 +115,11 @@ class _Handler(BaseHTTPRequestHandler):
         self.send_response(response.status)
         for name, value in {**response.headers, "Connection": "close"}.items():
             self.send_header(name, value)
-        if not response.omit_length:
+        if not response.omit_length and not response.endless:
             self.send_header("Content-Length", length)
         self.end_headers()
+        while response.endless and not self.server.service.stopping.is_set():
+            self.wfile.write(response.body)
 
         count = min(limit for limit in (length, response.cut_off_at, response.stall_at) if limit is not None)
         if response.trickle:

@@ -118,6 +118,7 @@ void AssetLibraryDialog::onAssetPageReceived(const HttpResult &reply)
 	}
 
 	if (!reply.ok) {
+		assetLog.error("素材列表加载失败: %s", qUtf8Printable(failureText(reply)));
 		setStatus(QString("加载失败：%1").arg(failureText(reply)), true);
 	} else if (const auto page = parseAssetPage(reply.body)) {
 		currentPage = page->page;

@@ -6,6 +6,7 @@
 #include "assets/import/font-assets.hpp"
 #include "assets/import/lut-filter.hpp"
 #include "assets/import/media-import.hpp"
+#include "common/log.hpp"
 
 #include <QDir>
 #include <QProgressBar>
@@ -13,10 +14,10 @@
 namespace quelvar {
 namespace {
 
-HttpResult downloadAsset(const QString &url, const QString &filePath, const QByteArray &referer,
+HttpResult downloadAsset(const QString &url, const QString &filePath, const QByteArray &referer, bool isCode,
 			 const HttpProgressCallback &progress)
 {
-	HttpResult result = httpDownloadWholeFile(url, filePath, referer, progress);
+	HttpResult result = (isCode ? httpDownloadCode : httpDownloadWholeFile)(url, filePath, referer, progress);
 	// Another download of it may have finished first, and Windows does not replace a file that is being played.
 	result.ok = result.ok || QFileInfo(filePath).isFile();
 	return result;
@@ -45,8 +46,16 @@ void AssetLibraryDialog::downloadAndImport(const AssetItem &asset)
 		applyInstalledFont(asset);
 		return;
 	}
-	// A plug-in is code, and there is no digest to check it by.
-	if (asset.kind() == AssetKind::Plugin && !isSafeSourceOfCode(asset.url)) {
+	// A plug-in is code, and there is no digest to check it by: whoever could change the catalogue on its way
+	// could choose it.
+	const bool isCode = asset.kind() == AssetKind::Plugin;
+	if (isCode && !isSafeSourceOfCode(services.assetServer)) {
+		assetLog.error("插件来自未经 https 取得的素材目录，已拒绝: %s", qUtf8Printable(asset.url));
+		setStatus("下载失败：插件只能来自通过 https 取得的素材目录", true);
+		return;
+	}
+	if (isCode && !isSafeSourceOfCode(asset.url)) {
+		assetLog.error("插件地址不是 https，已拒绝: %s", qUtf8Printable(asset.url));
 		setStatus("下载失败：插件只能通过 https 下载", true);
 		return;
 	}
@@ -56,17 +65,17 @@ void AssetLibraryDialog::downloadAndImport(const AssetItem &asset)
 	}
 
 	const QString file = folder + "/" + assetFileName(asset);
-	startDownload(asset.url, file, downloadReferer(services, asset.url),
+	startDownload(asset.url, file, downloadReferer(services, asset.url), isCode,
 		      [this, asset, file](const HttpResult &result) { onAssetDownloaded(result, asset, file); });
 }
 
 void AssetLibraryDialog::startDownload(const QString &url, const QString &filePath, const QByteArray &referer,
-				       std::function<void(const HttpResult &)> done)
+				       bool isCode, std::function<void(const HttpResult &)> done)
 {
 	showBusyProgress();
 	const HttpProgressCallback progress = oncePerPercent(
 		workers.relay([this](qint64 received, qint64 total) { onDownloadProgress(received, total); }));
-	workers.run([=] { return downloadAsset(url, filePath, referer, progress); },
+	workers.run([=] { return downloadAsset(url, filePath, referer, isCode, progress); },
 		    [this, done = std::move(done)](const HttpResult &result) {
 			    progressBar->hide();
 			    done(result);
@@ -76,9 +85,9 @@ void AssetLibraryDialog::startDownload(const QString &url, const QString &filePa
 void AssetLibraryDialog::onAssetDownloaded(const HttpResult &result, const AssetItem &asset, const QString &filePath)
 {
 	if (result.ok)
-		importAndReport(asset, filePath);
-	else
-		setStatus(QString("下载失败：%1").arg(failureText(result)), true);
+		return importAndReport(asset, filePath);
+	assetLog.error("下载失败: %s: %s", qUtf8Printable(asset.url), qUtf8Printable(failureText(result)));
+	setStatus(QString("下载失败：%1").arg(failureText(result)), true);
 }
 
 void AssetLibraryDialog::importAndReport(const AssetItem &asset, const QString &filePath)

@@ -102,9 +102,9 @@ void AssetLibraryDialog::showVideoPreview(const AssetItem &asset)
 
 	setStatus(QString("正在下载视频: %1 ...").arg(asset.baseName()), false);
 	const QString url = asset.videoUrl();
-	startDownload(url, cached, previewReferer(services, url), [this, asset, cached](const HttpResult &result) {
-		onPreviewVideoDownloaded(result, cached, asset);
-	});
+	startDownload(
+		url, cached, previewReferer(services, url), false,
+		[this, asset, cached](const HttpResult &result) { onPreviewVideoDownloaded(result, cached, asset); });
 }
 
 void AssetLibraryDialog::onPreviewVideoDownloaded(const HttpResult &result, const QString &filePath,

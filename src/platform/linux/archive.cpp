@@ -72,12 +72,40 @@ fs::path targetInside(const fs::path &folder, archive_entry *entry)
 	return folder / relative;
 }
 
-void extractFile(archive *reader, const fs::path &target, const Deadline &deadline)
+// The sum of the sizes that the ZIP's directory gives its entries.
+int64_t announcedSize(const fs::path &zip)
+{
+	const Owned<archive, archive_read_free> owner(archive_read_new());
+	archive *reader = owner.get();
+	checked(reader, archive_read_support_format_zip_seekable(reader));
+	checked(reader, archive_read_open_filename(reader, zip.c_str(), blockSize));
+	int64_t total = 0;
+	archive_entry *entry = nullptr;
+	while (checked(reader, archive_read_next_header(reader, &entry)) != ARCHIVE_EOF)
+		total += archive_entry_size(entry);
+	return total;
+}
+
+// A ZIP bomb cannot fill the disk: what it announces must fit, and no more than that is written.
+int64_t checkSpace(const fs::path &zip, const fs::path &folder)
+{
+	const int64_t needed = announcedSize(zip);
+	const auto available = static_cast<int64_t>(fs::space(folder).available);
+	if (needed > available)
+		throw std::runtime_error("磁盘空间不足：解压需要 " + std::to_string(needed >> 20) + " MB，只剩 " +
+					 std::to_string(available >> 20) + " MB");
+	return needed;
+}
+
+void extractFile(archive *reader, const fs::path &target, const Deadline &deadline, int64_t &allowance)
 {
 	std::ofstream file(target, std::ios::binary);
 	std::vector<char> block(blockSize);
 	while (const la_ssize_t count = checked(reader, archive_read_data(reader, block.data(), block.size()))) {
 		check(deadline);
+		allowance -= count;
+		if (allowance < 0)
+			throw std::runtime_error("压缩包解压后的内容多于它所声明的大小，已停止");
 		file.write(block.data(), count);
 	}
 	if (!file.flush())
@@ -106,6 +134,7 @@ ArchiveResult extractArchive(const fs::path &zip, const fs::path &folder, const 
 		checked(reader, archive_read_support_format_zip_seekable(reader));
 		checked(reader, archive_read_set_options(reader, "hdrcharset=CP936"));
 		checked(reader, archive_read_open_filename(reader, zip.c_str(), blockSize));
+		int64_t allowance = checkSpace(zip, folder);
 
 		archive_entry *entry = nullptr;
 		while (checked(reader, archive_read_next_header(reader, &entry)) != ARCHIVE_EOF) {
@@ -114,7 +143,7 @@ ArchiveResult extractArchive(const fs::path &zip, const fs::path &folder, const 
 			const bool isFolder = archive_entry_filetype(entry) == AE_IFDIR || !target.has_filename();
 			fs::create_directories(isFolder ? target : target.parent_path());
 			if (!isFolder)
-				extractFile(reader, target, deadline);
+				extractFile(reader, target, deadline, allowance);
 		}
 	});
 }

@@ -65,7 +65,7 @@ private:
 		const bool secure = strncasecmp(request.url.c_str(), "https:", 6) == 0;
 		set(CURLOPT_URL, escapeRequestTarget(request.url).c_str());
 		set(CURLOPT_PROTOCOLS_STR, secure ? "https" : "http,https");
-		set(CURLOPT_FOLLOWLOCATION, 1L);
+		set(CURLOPT_FOLLOWLOCATION, secure || !request.onlySecureRedirects ? 1L : 0L);
 		set(CURLOPT_MAXREDIRS, 10L);
 		set(CURLOPT_NOSIGNAL, 1L);
 		set(CURLOPT_USERAGENT, request.agent.c_str());
@@ -86,14 +86,23 @@ private:
 	CURLcode perform()
 	{
 		for (int running = 0; curl_multi_perform(multi.get(), &running) == CURLM_OK && running > 0;) {
+			reportSent();
 			aborted = transfer.isCancelled();
 			if (aborted || hasStalled())
 				return CURLE_OPERATION_TIMEDOUT;
 			curl_multi_poll(multi.get(), nullptr, 0, pollMilliseconds, nullptr);
 		}
+		reportSent();
 		int queued = 0;
 		const CURLMsg *done = curl_multi_info_read(multi.get(), &queued);
 		return done ? done->data.result : CURLE_FAILED_INIT;
+	}
+
+	void reportSent()
+	{
+		const auto total = get<curl_off_t>(CURLINFO_SIZE_UPLOAD_T);
+		if (total > sent)
+			transfer.onSent(static_cast<size_t>(total - std::exchange(sent, total)));
 	}
 
 	bool hasStalled()
@@ -148,6 +157,7 @@ private:
 	Owned<CURLM, curl_multi_cleanup> multi{curl_multi_init()};
 	Owned<CURL, curl_easy_cleanup> easy{curl_easy_init()};
 	Clock::time_point lastActivity = Clock::now();
+	curl_off_t sent = 0; // Of the body, as reported to the transfer.
 	bool responseReported = false;
 	bool aborted = false;
 };

@@ -29,7 +29,7 @@ bool startElevated(const std::filesystem::path &)
 
 Signature verifySignature(const std::filesystem::path &)
 {
-	return {Signature::CannotBeChecked};
+	return {Signature::CannotBeChecked, 0, {}};
 }
 
 } // namespace quelvar::platform

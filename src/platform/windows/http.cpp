@@ -54,8 +54,14 @@ std::optional<Address> splitUrl(const std::string &url)
 }
 
 // Time-outs go on the request: it copies the session's when it is opened and ignores later changes.
-bool configure(HINTERNET handle, const HttpRequest &request)
+bool configure(HINTERNET handle, const HttpRequest &request, bool secure)
 {
+	DWORD redirects = request.onlySecureRedirects && !secure
+				  ? WINHTTP_OPTION_REDIRECT_POLICY_NEVER
+				  : WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP;
+	if (!WinHttpSetOption(handle, WINHTTP_OPTION_REDIRECT_POLICY, &redirects, sizeof(redirects)))
+		return false;
+
 	const int connect = static_cast<int>(request.connectTimeout.count());
 	const int send = static_cast<int>(request.sendTimeout.count());
 	int receive = static_cast<int>(request.receiveTimeout.count());
@@ -166,6 +172,7 @@ private:
 				return aborted;
 			if (const Outcome failure = perform(HttpStep::WriteBody, writeBuffer))
 				return failure;
+			transfer.onSent(link->count);
 		}
 		return std::nullopt;
 	}
@@ -212,7 +219,7 @@ std::optional<HttpFailure> exchangeHttp(const HttpRequest &request, HttpTransfer
 	link->request.reset(WinHttpOpenRequest(link->connection.get(), toWide(request.method).c_str(),
 					       address->target.c_str(), nullptr, WINHTTP_NO_REFERER,
 					       WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
-	if (!link->request || !configure(link->request.get(), request))
+	if (!link->request || !configure(link->request.get(), request, address->secure))
 		return lastFailure(HttpStep::OpenRequest);
 
 	return Exchange(link, transfer).run(request.bodyLength);

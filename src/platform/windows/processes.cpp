@@ -39,6 +39,19 @@ Signature::Verdict verdictOf(LONG status)
 	}
 }
 
+// The signing certificate's own name, as the system shows it in a file's properties.
+std::string signerOf(HANDLE state)
+{
+	CRYPT_PROVIDER_DATA *data = WTHelperProvDataFromStateData(state);
+	const CRYPT_PROVIDER_SGNR *signer = data ? WTHelperGetProvSignerFromChain(data, 0, FALSE, 0) : nullptr;
+	if (!signer || signer->csCertChain == 0 || !signer->pasCertChain[0].pCert)
+		return {};
+	std::array<wchar_t, 256> name{};
+	const DWORD length = CertGetNameStringW(signer->pasCertChain[0].pCert, CERT_NAME_SIMPLE_DISPLAY_TYPE, 0,
+						nullptr, name.data(), static_cast<DWORD>(name.size()));
+	return length > 1 ? fromWide(name.data()) : std::string();
+}
+
 } // namespace
 
 bool isProcessRunning(const std::string &executableName)
@@ -118,9 +131,12 @@ Signature verifySignature(const std::filesystem::path &program)
 	GUID authenticode = WINTRUST_ACTION_GENERIC_VERIFY_V2;
 	const auto noUser = static_cast<HWND>(INVALID_HANDLE_VALUE);
 	const LONG status = WinVerifyTrust(noUser, &authenticode, &request);
+	Signature signature{verdictOf(status), static_cast<uint32_t>(status), {}};
+	if (signature.verdict == Signature::Valid)
+		signature.signer = signerOf(request.hWVTStateData);
 	request.dwStateAction = WTD_STATEACTION_CLOSE;
 	WinVerifyTrust(noUser, &authenticode, &request);
-	return {verdictOf(status), static_cast<uint32_t>(status)};
+	return signature;
 }
 
 } // namespace quelvar::platform

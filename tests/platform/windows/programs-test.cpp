@@ -15,6 +15,7 @@ using testing::FieldsAre;
 
 constexpr const char *sample = PROGRAMS "sample-program.exe";
 constexpr const char *signedSample = PROGRAMS "signed-program.exe";
+constexpr const char *otherSample = PROGRAMS "other-program.exe"; // Signed by "Other Maker".
 
 struct Programs : testing::Test {
 	TempFolder folder;
@@ -52,7 +53,8 @@ TEST_F(Programs, StartElevatedInTheirOwnFolder)
 // The sample's certificate is its own. Wine trusts it, which Windows would not.
 TEST_F(Programs, OnlyAnIntactSignatureIsValid)
 {
-	EXPECT_EQ(verifySignature(place(signedSample, "签名.exe")).verdict, Signature::Valid);
+	EXPECT_THAT(verifySignature(place(signedSample, "签名.exe")), FieldsAre(Signature::Valid, 0, "Sample"));
+	EXPECT_THAT(verifySignature(place(otherSample, "其他.exe")), FieldsAre(Signature::Valid, 0, "Other Maker"));
 	EXPECT_EQ(verifySignature(place(sample, "unsigned.exe")).verdict, Signature::Missing);
 	EXPECT_EQ(verifySignature(folder.write("text.exe", "A sample, not a program.")).verdict, Signature::Missing);
 	EXPECT_NE(verifySignature(folder / "missing.exe").verdict, Signature::Valid);
