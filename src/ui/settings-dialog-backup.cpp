@@ -18,13 +18,21 @@ namespace quelvar {
 
 namespace {
 
-// Selects the name that OBS has stored under the key, when it is among them.
-void refill(QComboBox *combo, const QStringList &names, const char *keyOfCurrent)
+// Selects the folder or file name that OBS has stored under the first key, else the name under the second. OBS makes
+// the folder from the name, with spaces turned into "_" and punctuation dropped.
+void refill(QComboBox *combo, const QStringList &names, const char *keyOfFolder, const char *keyOfName)
 {
 	combo->clear();
 	combo->addItems(names);
-	if (config_t *config = frontendConfig())
-		combo->setCurrentText(QString::fromUtf8(config_get_string(config, "Basic", keyOfCurrent)));
+	config_t *config = frontendConfig();
+	for (const char *key : {keyOfFolder, keyOfName}) {
+		const char *current = config ? config_get_string(config, "Basic", key) : nullptr;
+		const int row = current ? combo->findText(QString::fromUtf8(current)) : -1;
+		if (row >= 0) {
+			combo->setCurrentIndex(row);
+			return;
+		}
+	}
 }
 
 } // namespace
@@ -43,8 +51,9 @@ QString QuelvarSettingsDialog::backupDirInUse() const
 void QuelvarSettingsDialog::refreshProfileAndSceneLists()
 {
 	const QString configDir = getOBSConfigDir();
-	refill(profileCombo, profilesIn(profilesFolder(configDir)), "Profile");
-	refill(sceneCombo, sceneCollectionsIn(sceneCollectionsFolder(configDir)), "SceneCollection");
+	refill(profileCombo, profilesIn(profilesFolder(configDir)), "ProfileDir", "Profile");
+	refill(sceneCombo, sceneCollectionsIn(sceneCollectionsFolder(configDir)), "SceneCollectionFile",
+	       "SceneCollection");
 }
 
 void QuelvarSettingsDialog::refreshBackupList()

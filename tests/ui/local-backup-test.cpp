@@ -117,6 +117,26 @@ TEST_F(LocalBackupTab, BacksUpTheCurrentProfileAndSceneCollection)
 	EXPECT_FALSE(dialog->findChild<QProgressBar *>()->isVisible());
 }
 
+TEST_F(LocalBackupTab, FindsTheCurrentProfileAndSceneCollectionByTheirFolderAndFileNames)
+{
+	for (const QString name : {"A", "直播_横屏"})
+		putFile(home.profiles + '/' + name + "/basic.ini", "");
+	for (const QString name : {"A", "My_Scenes"})
+		putFile(home.scenes + '/' + name + ".json", "{}");
+	config_set_string(config, "Basic", "Profile", "直播 横屏");
+	config_set_string(config, "Basic", "ProfileDir", "直播_横屏");
+	config_set_string(config, "Basic", "SceneCollection", "My Scenes");
+	config_set_string(config, "Basic", "SceneCollectionFile", "My_Scenes");
+	open();
+
+	script.expectBox("备份成功", "备份成功！");
+	click("本地备份");
+	waitForTheBoxes();
+	const QStringList backedUp = filesBelow(root + '/' + dated("My_Scenes"));
+	EXPECT_THAT(backedUp, Contains("配置/直播_横屏/basic.ini"));
+	EXPECT_THAT(backedUp, Contains("场景/My_Scenes.json"));
+}
+
 TEST_F(LocalBackupTab, FailuresAreShown)
 {
 	const QString profileFile = makeUnreadable(home.profiles + "/a/basic.ini");
