@@ -92,8 +92,9 @@ UploadResult recordUpload(const CloudClient &client, const QFileInfo &folder, co
 	const CloudReply reply = client.record(backup, upload.data("size").toVariant().toLongLong());
 	if (reply.succeeded())
 		return {true, "云端备份上传成功"};
+	// The list of cloud backups is made from the records, so without one the file cannot be restored.
 	if (!reply.http().ok)
-		return {true, "上传成功，但备份记录保存失败（不影响使用）", reply.wasRefused()};
+		return {false, "备份文件已上传，但备份记录保存失败，无法从云端恢复列表中恢复此备份", reply.wasRefused()};
 	return {false, reply.message(), reply.wasRefused()};
 }
 

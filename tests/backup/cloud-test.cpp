@@ -102,13 +102,14 @@ TEST_F(Cloud, SendsNothingWithoutAKeyOrAServer)
 
 TEST_F(Cloud, WordsEveryOutcomeOfAnUpload)
 {
+	const QString notRecorded = "备份文件已上传，但备份记录保存失败，无法从云端恢复列表中恢复此备份";
 	const struct {
 		const char *target;
 		int status;
 		QString body;
 		UploadResult expected;
 	} cases[] = {
-		{"record", 500, "", {true, "上传成功，但备份记录保存失败（不影响使用）", false}},
+		{"record", 500, "", {false, notRecorded, false}},
 		{"record", 200, R"({"message": "已满"})", {false, "已满", true}},
 		{"upload", 413, R"({"message": "太大"})", {false, "上传失败: 太大", true}},
 		{"upload", 502, QString(300, u'坏'), {false, "上传失败: HTTP 502 - " + QString(200, u'坏'), false}},
