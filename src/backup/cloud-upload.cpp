@@ -1,8 +1,10 @@
 #include "backup/cloud-upload.hpp"
 
 #include "backup/backup-format.hpp"
+#include "backup/local-backups.hpp"
 #include "backup/mebibytes.hpp"
 #include "common/archive.hpp"
+#include "common/log.hpp"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,22 +41,31 @@ QTemporaryDir makeScratchFolder(const QDir &backupRoot)
 	return QTemporaryDir(backupRoot.filePath(".temp_upload_XXXXXX"));
 }
 
-// Empty when it fails.
-QString zipBackupFolder(const QFileInfo &folder, const QTemporaryDir &into)
+// The ZIP, or empty text and the reason, which is also logged.
+QString zipBackupFolder(const QFileInfo &folder, const QTemporaryDir &into, QString &reason)
 {
-	if (!into.isValid())
-		return {};
-	const QString zip = into.filePath(folder.fileName() + ".zip");
-	return packZip(folder.filePath(), zip, 120s).ok() ? zip : QString();
+	if (!into.isValid()) {
+		reason = into.errorString();
+	} else {
+		const QString zip = into.filePath(folder.fileName() + ".zip");
+		const std::chrono::seconds limit = packingTimeLimit(folder.filePath());
+		const ArchiveResult result = packZip(folder.filePath(), zip, limit);
+		if (result.ok())
+			return zip;
+		reason = result.timedOut ? QString("超时（%1秒）").arg(limit.count())
+					 : QString::fromStdString(result.output).trimmed();
+	}
+	backupLog.error("压缩打包失败: %s", qUtf8Printable(reason));
+	return {};
 }
 
-// Nothing when the packing fails.
+// Nothing when the packing fails, and then the reason.
 std::optional<CloudReply> packAndUpload(const CloudClient &client, const QFileInfo &folder,
-					const OperationProgressCallback &progress)
+					const OperationProgressCallback &progress, QString &packingFailure)
 {
 	const QTemporaryDir scratch = makeScratchFolder(folder.dir());
 	progress(10, "正在打包压缩...");
-	const QString zip = zipBackupFolder(folder, scratch);
+	const QString zip = zipBackupFolder(folder, scratch, packingFailure);
 	if (zip.isEmpty())
 		return std::nullopt;
 
@@ -92,21 +103,29 @@ UploadResult recordUpload(const CloudClient &client, const QFileInfo &folder, co
 	const CloudReply reply = client.record(backup, upload.data("size").toVariant().toLongLong());
 	if (reply.succeeded())
 		return {true, "云端备份上传成功"};
+	// The list of cloud backups is made from the records, so without one the file cannot be restored.
 	if (!reply.http().ok)
-		return {true, "上传成功，但备份记录保存失败（不影响使用）", reply.wasRefused()};
+		return {false, "备份文件已上传，但备份记录保存失败，无法从云端恢复列表中恢复此备份",
+			reply.wasRefused()};
 	return {false, reply.message(), reply.wasRefused()};
 }
 
 } // namespace
+
+std::chrono::seconds packingTimeLimit(const QString &folder)
+{
+	return 120s + std::chrono::seconds(sizeOfFolder(folder) / bytesPackedInASecond);
+}
 
 UploadResult uploadWorker(const CloudClient &client, const QString &folder, const OperationProgressCallback &progress)
 {
 	if (const QString error = client.settingsError(); !error.isEmpty())
 		return {false, "上传失败: " + error};
 
-	const std::optional<CloudReply> upload = packAndUpload(client, QFileInfo(folder), progress);
+	QString packingFailure;
+	const std::optional<CloudReply> upload = packAndUpload(client, QFileInfo(folder), progress, packingFailure);
 	if (!upload)
-		return {false, "压缩打包失败"};
+		return {false, packingFailure.isEmpty() ? "压缩打包失败" : "压缩打包失败: " + packingFailure};
 	if (!upload->succeeded())
 		return {false, describeFailedUpload(*upload), upload->wasRefused()};
 

@@ -6,8 +6,6 @@
 
 namespace quelvar {
 
-namespace {
-
 qint64 sizeOfFolder(const QString &folder)
 {
 	qint64 size = 0;
@@ -15,8 +13,6 @@ qint64 sizeOfFolder(const QString &folder)
 		size += files.nextFileInfo().size();
 	return size;
 }
-
-} // namespace
 
 QList<LocalBackup> listLocalBackups(const QString &backupRoot)
 {

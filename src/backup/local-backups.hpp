@@ -14,6 +14,9 @@ struct LocalBackup {
 // The most recently modified one first.
 QList<LocalBackup> listLocalBackups(const QString &backupRoot);
 
+// Of all the files below it, hidden ones too.
+qint64 sizeOfFolder(const QString &folder);
+
 QString formatBackupSize(qint64 bytes);
 
 // What a restore did, if anything, followed by the offer to restart OBS.

@@ -1,14 +1,47 @@
 #include "backup/obs-config.hpp"
 
+#include "common/frontend.hpp"
+
 #include <util/platform.h>
+#include <util/util.hpp>
 
 #include <QDir>
 #include <QStandardPaths>
 
+#include <mutex>
+
 namespace quelvar {
+namespace {
+
+// A portable OBS keeps its configuration in a folder of its own, which only the front end knows: the current
+// profile lies in <configuration>/basic/profiles/<folder>. Empty when the front end cannot tell.
+QString configDirOfFrontend()
+{
+	if (!frontend().get_current_profile_path)
+		return {};
+	BPtr<char> profile = frontend().get_current_profile_path();
+	if (!profile || !*profile)
+		return {};
+	// OBS may give it relative to its working folder, which is kept by the absolute path.
+	const QFileInfo configDir(QDir::cleanPath(QDir(QString::fromUtf8(profile.Get())).absoluteFilePath("../../..")));
+	return configDir.isDir() ? configDir.absoluteFilePath() : QString();
+}
+
+} // namespace
 
 QString getOBSConfigDir()
 {
+	// OBS never moves it while it runs. Asked once, so that workers need not call the front end.
+	static std::mutex lock;
+	static QString knownToFrontend;
+	{
+		const std::lock_guard locked(lock);
+		if (knownToFrontend.isEmpty())
+			knownToFrontend = configDirOfFrontend();
+		if (!knownToFrontend.isEmpty())
+			return knownToFrontend;
+	}
+
 	char path[512] = {};
 	if (os_get_config_path(path, sizeof(path), "obs-studio") > 0 && QFileInfo(path).isDir())
 		return path;

@@ -153,8 +153,8 @@ std::optional<QString> resolveByFileName(const QString &path, const QString &bac
 		const QString resolved = QDir(backupDir).absoluteFilePath(folder) + '/' + name;
 		if (!QFileInfo(resolved).isFile())
 			continue;
-		// Another file of its name must not take the place of one that is still there.
-		if (QFileInfo::exists(path) && isLeftOutOfBackup(path, backupDir))
+		// Another file of its name must not take the place of one that was not backed up, gone or not.
+		if (isLeftOutOfBackup(path, backupDir))
 			break;
 		backupLog.info("按文件名查找成功%s: %s -> %s", logTag, qUtf8Printable(path), qUtf8Printable(resolved));
 		return resolved;

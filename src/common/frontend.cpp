@@ -29,6 +29,7 @@ FrontendApi FrontendApi::resolve(const platform::SymbolLookup &lookup, bool hasN
 	if (!api.get_user_config)
 		find(api.get_global_config, "obs_frontend_get_global_config");
 	find(api.get_profile_config, "obs_frontend_get_profile_config");
+	find(api.get_current_profile_path, "obs_frontend_get_current_profile_path");
 	find(api.add_tools_menu_qaction, "obs_frontend_add_tools_menu_qaction");
 	find(api.add_tools_menu_item, "obs_frontend_add_tools_menu_item");
 	find(api.open_projector, "obs_frontend_open_projector");

@@ -23,6 +23,7 @@ struct FrontendApi {
 	config_t *(*get_user_config)() = nullptr;
 	config_t *(*get_global_config)() = nullptr;
 	config_t *(*get_profile_config)() = nullptr;
+	char *(*get_current_profile_path)() = nullptr; // Freed with bfree.
 	void *(*add_tools_menu_qaction)(const char *name) = nullptr;
 	void (*add_tools_menu_item)(const char *name, obs_frontend_cb callback, void *data) = nullptr;
 	void (*open_projector)(const char *type, int monitor, const char *geometry, const char *name) = nullptr;

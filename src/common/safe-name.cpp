@@ -20,6 +20,9 @@ QString safeFileName(const QString &name)
 	// Windows ignores these at the end of a name, which would turn ".. " into "..".
 	while (safe.endsWith('.') || safe.endsWith(' '))
 		safe.chop(1);
+	// A leading dot hides the file from the lists, and ".temp_upload_…" would be swept away with the upload's.
+	while (safe.startsWith('.'))
+		safe.remove(0, 1);
 
 	if (safe.isEmpty())
 		return "未命名";

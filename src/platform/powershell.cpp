@@ -12,15 +12,6 @@ std::string quotePath(const std::filesystem::path &path)
 	return quoteForPowerShell(withBackslashes(path));
 }
 
-std::string escapeWildcards(std::string text)
-{
-	for (const std::string special : {"`", "[", "]", "*", "?"}) {
-		const std::string escaped = '`' + special;
-		text = replaceAll(std::move(text), special, escaped);
-	}
-	return text;
-}
-
 // Left to itself, PowerShell carries on after most errors and exits with 0.
 std::string failingLoudly(const std::string &statements)
 {
@@ -72,10 +63,23 @@ std::string extractArchiveCommand(const std::filesystem::path &zip, const std::f
 		"} } finally { $zip.Dispose() }");
 }
 
+// Compress-Archive, as Windows ships it, refuses files of 2 GiB and more, and leaves hidden files out. Every folder
+// gets an entry, so that an empty one is unpacked too.
 std::string createArchiveCommand(const std::filesystem::path &folder, const std::filesystem::path &zip)
 {
-	const std::string contents = quoteForPowerShell(escapeWildcards(withBackslashes(folder)) + "\\*");
-	return failingLoudly("Compress-Archive -Path " + contents + " -DestinationPath " + quotePath(zip) + " -Force");
+	return failingLoudly(
+		"Add-Type -AssemblyName System.IO.Compression, System.IO.Compression.FileSystem; "
+		"$root = [IO.Path]::GetFullPath(" +
+		quotePath(folder) +
+		").TrimEnd('\\') + '\\'; "
+		"$zip = [IO.Compression.ZipFile]::Open(" +
+		quotePath(zip) +
+		", 'Create', [Text.Encoding]::UTF8); "
+		"try { foreach ($path in [IO.Directory]::EnumerateFileSystemEntries($root, '*', 'AllDirectories')) { "
+		"$name = $path.Substring($root.Length).Replace('\\', '/'); "
+		"if ([IO.Directory]::Exists($path)) { [void]$zip.CreateEntry($name + '/') } "
+		"else { [void][IO.Compression.ZipFileExtensions]::CreateEntryFromFile($zip, $path, $name) } "
+		"} } finally { $zip.Dispose() }");
 }
 
 } // namespace quelvar::platform

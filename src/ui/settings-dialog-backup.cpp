@@ -1,10 +1,13 @@
 #include "ui/settings-dialog.hpp"
 
+#include "backup/backup-format.hpp"
 #include "backup/local-backups.hpp"
 #include "backup/obs-config.hpp"
+#include "common/files.hpp"
 #include "common/prompts.hpp"
 #include "common/restart.hpp"
 #include "common/settings-store.hpp"
+#include "platform/folder-removal.hpp"
 
 #include <QComboBox>
 #include <QDir>
@@ -18,13 +21,21 @@ namespace quelvar {
 
 namespace {
 
-// Selects the name that OBS has stored under the key, when it is among them.
-void refill(QComboBox *combo, const QStringList &names, const char *keyOfCurrent)
+// Selects the folder or file name that OBS has stored under the first key, else the name under the second. OBS makes
+// the folder from the name, with spaces turned into "_" and punctuation dropped.
+void refill(QComboBox *combo, const QStringList &names, const char *keyOfFolder, const char *keyOfName)
 {
 	combo->clear();
 	combo->addItems(names);
-	if (config_t *config = frontendConfig())
-		combo->setCurrentText(QString::fromUtf8(config_get_string(config, "Basic", keyOfCurrent)));
+	config_t *config = frontendConfig();
+	for (const char *key : {keyOfFolder, keyOfName}) {
+		const char *current = config ? config_get_string(config, "Basic", key) : nullptr;
+		const int row = current ? combo->findText(QString::fromUtf8(current)) : -1;
+		if (row >= 0) {
+			combo->setCurrentIndex(row);
+			return;
+		}
+	}
 }
 
 } // namespace
@@ -43,8 +54,9 @@ QString QuelvarSettingsDialog::backupDirInUse() const
 void QuelvarSettingsDialog::refreshProfileAndSceneLists()
 {
 	const QString configDir = getOBSConfigDir();
-	refill(profileCombo, profilesIn(profilesFolder(configDir)), "Profile");
-	refill(sceneCombo, sceneCollectionsIn(sceneCollectionsFolder(configDir)), "SceneCollection");
+	refill(profileCombo, profilesIn(profilesFolder(configDir)), "ProfileDir", "Profile");
+	refill(sceneCombo, sceneCollectionsIn(sceneCollectionsFolder(configDir)), "SceneCollectionFile",
+	       "SceneCollection");
 }
 
 void QuelvarSettingsDialog::refreshBackupList()
@@ -111,14 +123,18 @@ void QuelvarSettingsDialog::onDeleteBackupClicked()
 	if (folder.isEmpty() || !askYesNo(this, "确认删除", question.arg(QDir(folder).dirName()), DefaultAnswer::No))
 		return;
 
-	if (!QDir(folder).exists()) {
-		showWarning(this, "错误", "备份目录不存在");
-	} else if (!QDir(folder).removeRecursively()) {
+	if (!QDir(folder).exists())
+		return showWarning(this, "错误", "备份目录不存在");
+	// A backup that is not removed whole stays listed, so that it can be deleted again.
+	const platform::FolderRemoval removal =
+		platform::removeFolderUnlessInUse(toPath(folder), backupEntry::metadata);
+	refreshBackupList();
+	if (removal == platform::FolderRemoval::inUse)
+		showWarning(this, "错误", "备份中的文件正在使用中（例如已恢复的场景正在使用其中的媒体），无法删除");
+	else if (removal == platform::FolderRemoval::failed)
 		showWarning(this, "错误", "删除备份失败，请检查文件权限");
-	} else {
-		refreshBackupList();
+	else
 		showInformation(this, "成功", "备份已删除");
-	}
 }
 
 void QuelvarSettingsDialog::onBackupClicked()

@@ -2,10 +2,12 @@
 
 #include "common/archive.hpp"
 #include "common/module-folders.hpp"
+#include "support/log-capture.hpp"
 #include "support/qt.hpp"
 #include "support/stand-in.hpp"
 
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -102,13 +104,14 @@ TEST_F(Cloud, SendsNothingWithoutAKeyOrAServer)
 
 TEST_F(Cloud, WordsEveryOutcomeOfAnUpload)
 {
+	const QString notRecorded = "备份文件已上传，但备份记录保存失败，无法从云端恢复列表中恢复此备份";
 	const struct {
 		const char *target;
 		int status;
 		QString body;
 		UploadResult expected;
 	} cases[] = {
-		{"record", 500, "", {true, "上传成功，但备份记录保存失败（不影响使用）", false}},
+		{"record", 500, "", {false, notRecorded, false}},
 		{"record", 200, R"({"message": "已满"})", {false, "已满", true}},
 		{"upload", 413, R"({"message": "太大"})", {false, "上传失败: 太大", true}},
 		{"upload", 502, QString(300, u'坏'), {false, "上传失败: HTTP 502 - " + QString(200, u'坏'), false}},
@@ -127,7 +130,19 @@ TEST_F(Cloud, WordsEveryOutcomeOfAnUpload)
 	changeSetting("CloudServer", "http://127.0.0.1:1");
 	EXPECT_THAT(upload().text, HasText("上传失败: WinHttpSendRequest 失败"));
 	QDir(backup).removeRecursively();
-	EXPECT_EQ(upload().text, "压缩打包失败");
+	const LogCapture log;
+	const QString packingFailure = upload().text;
+	EXPECT_THAT(packingFailure, HasText(QRegularExpression("^压缩打包失败: .+")));
+	EXPECT_TRUE(log.contains(packingFailure));
+}
+
+TEST_F(Cloud, ALargeBackupHasLongerToBePacked)
+{
+	EXPECT_EQ(packingTimeLimit(backup), 120s);
+	QFile hidden(backup + "/素材/媒体/.film.mp4");
+	ASSERT_TRUE(QDir().mkpath(backup + "/素材/媒体") && hidden.open(QIODevice::WriteOnly) &&
+		    hidden.resize(qint64{4} << 30));
+	EXPECT_EQ(packingTimeLimit(backup), 120s + 1024s);
 }
 
 TEST_F(Cloud, TakesASizeAsTextAndAnIdAsANumber)

@@ -80,7 +80,7 @@ TEST(ScenePaths, AFileThatWasNotBackedUpIsNotExchangedForAnotherOfItsName)
 	putFile(folder / "backup/素材索引.json", QString(R"({"%1": "素材/媒体/a.png"})").arg(original).toUtf8());
 	EXPECT_EQ(resolve(slide), slide);
 	EXPECT_EQ(resolve(original), copy);
-	EXPECT_EQ(resolve(folder / "gone/a.png"), copy);
+	EXPECT_EQ(resolve(folder / "gone/a.png"), folder / "gone/a.png");
 }
 
 TEST(ScenePaths, EveryPathKeyIsRewrittenAtAnyDepthAndNothingElse)

@@ -15,6 +15,8 @@ TEST(SafeName, LeavesOneHarmlessFileName)
 		{"a.txt:stream", "a.txt_stream"},
 		{"a<b>|?*\"\n.txt", "a_b______.txt"},
 		{"name. . ", "name"},
+		{".temp_upload_a1B2c3", "temp_upload_a1B2c3"},
+		{"..hidden.zip", "hidden.zip"},
 		{"..", "未命名"},
 		{".. ", "未命名"},
 		{"folder/", "未命名"},

@@ -97,6 +97,49 @@ class LocalBackup(Journey):
         wait_until(lambda: self.rendered("字") == text, "the text in its own font")
         self.expect_pictures()
 
+    def test_the_profile_and_collection_in_use_are_backed_up_when_their_folders_are_named_otherwise(self):
+        self.start()
+        for name in ("A", "直播 横屏"):
+            self.call("add_profile", name=name)
+            self.wait_for_log(f"Created profile '{name}'")
+        for name in ("A", "My Scenes"):
+            self.call("add_collection", name=name)
+            self.wait_for_log(f"Added scene collection '{name}'")
+        self.open_more_tab()
+        self.find(type="QComboBox", currentText="直播_横屏")
+        self.find(type="QComboBox", currentText="My_Scenes")
+        self.screenshot("backup-names-and-folders")
+        self.click("本地备份")
+        self.answer("备份成功", "备份成功！")
+
+        (backup,) = self.backups.iterdir()
+        self.assertTrue(backup.name.startswith("My_Scenes-"))
+        self.assertEqual(sorted(each.name for each in (backup / "配置").iterdir()), ["直播_横屏"])
+
+    def test_a_file_left_out_of_the_backup_is_not_replaced_by_another_of_its_name(self):
+        originals = self.folder / "originals"
+        self.start()
+        for name, colour in (("红", "red"), ("蓝", "blue")):
+            file = put(originals / name / "bg.png", picture(colour))
+            self.call("add_source", type="image_source", name=name, settings={"file": file})
+        wait_until(lambda: (self.colour_of("红"), self.colour_of("蓝")) == ("ff0000", "0000ff"), "both pictures")
+        # As when a picture lies on a drive that is not plugged in while the backup runs.
+        (originals / "蓝/bg.png").unlink()
+        self.open_more_tab()
+        self.click("本地备份")
+        self.answer("备份成功", "备份成功！")
+        (backup,) = self.backups.iterdir()
+        self.assertEqual([each.name for each in (backup / "素材/媒体").iterdir()], ["bg.png"])
+
+        self.start_restore(backup.name)
+        self.answer("恢复成功", "恢复成功！", "Yes")
+        self.follow_restart()
+        self.call("switch_collection", name=backup.name)
+        self.wait_for_log(f"Switched to scene collection '{backup.name}'")
+        wait_until(lambda: self.colour_of("红") == "ff0000", "the red picture from the backup")
+        self.screenshot("backup-left-out-file")
+        self.assertIsNone(self.rendered("蓝"))
+
     def test_closing_obs_during_a_backup_leaves_no_backup(self):
         sources = [{"settings": {"local_file": put_endless_file(self.folder / "film.mp4")}}]
         self.start()
@@ -128,3 +171,40 @@ class LocalBackup(Journey):
         self.quit()
 
         self.assertFalse(profile.exists())
+
+
+class PortableObs(Journey):
+    """An OBS with obs_portable_mode.txt beside its bin folder keeps its configuration in its own folder."""
+
+    def setUp(self):
+        super().setUp()
+        portable = self.obs.root / "config/obs-studio"
+        portable.parent.mkdir(parents=True)
+        shutil.move(self.obs.config, portable)
+        (self.obs.root / "obs_portable_mode.txt").write_text("")
+        self.obs.config = portable
+        self.obs.module_config = portable / "plugin_config/quelvar"
+        self.usual = self.obs.home / ".config/obs-studio"
+
+    def test_backs_up_and_restores_in_the_folder_of_obs(self):
+        self.start()
+        self.wait_for_log("Portable mode: true")
+        self.open_more_tab()
+        self.find(type="QComboBox", currentText="Demo")
+        self.click("本地备份")
+        self.answer("备份成功", "备份成功！")
+        (backup,) = (self.obs.config / "备份目录").iterdir()
+        self.assertTrue((backup / "配置/Demo/basic.ini").is_file())
+
+        self.select(re.compile(re.escape(backup.name)), type="QListWidget")
+        self.click("本地恢复")
+        self.answer("确认", "是否继续", "Yes")
+        self.answer("恢复成功", "恢复成功！", "Yes")
+        self.follow_restart()
+        restored = f"Demo-{backup.name.split('-')[1]}-0"
+        self.assertTrue((self.obs.config / "basic/profiles" / restored / "basic.ini").is_file())
+        self.open_more_tab()
+        self.find(type="QComboBox", items=restored)
+        self.screenshot("backup-portable")
+        self.assertFalse((self.usual / "basic").exists())
+        self.assertFalse((self.usual / "备份目录").exists())

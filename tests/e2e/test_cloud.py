@@ -63,6 +63,17 @@ class CloudBackup(CloudJourney):
         files = (each for each in self.obs.home.rglob("*") if each.is_file())
         self.assertEqual([each.name for each in files if secrets.search(each.read_bytes())], ["services.ini"])
 
+    def test_an_upload_that_is_not_recorded_is_a_failure(self):
+        self.service.override("action=record", status=500, body=b"")
+        self.click("上传备份")
+        self.give(cloud.ACCOUNT_CODE, "云端备份")
+        self.find(type="QMessageBox", window="上传备份失败")
+        self.screenshot("cloud-not-recorded")
+        self.answer("上传备份失败", "备份文件已上传，但备份记录保存失败，无法从云端恢复列表中恢复此备份")
+
+        self.click("云端恢复")
+        self.answer("云端恢复", "暂无云端备份记录")
+
     def test_obs_closes_during_an_upload(self):
         self.service.override("upload.php", delay=120)
         self.click("上传备份")

@@ -4,6 +4,8 @@
 #include "support/obs-test.hpp"
 #include "ui/settings-dialog.hpp"
 
+#include <util/bmem.h>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QListWidget>
@@ -115,6 +117,51 @@ TEST_F(LocalBackupTab, BacksUpTheCurrentProfileAndSceneCollection)
 	EXPECT_THAT(filesBelow(root + '/' + dated("b.v2") + "/配置"), ElementsAre("b/basic.ini"));
 	EXPECT_TRUE(findButton(*dialog, "本地恢复")->isEnabled());
 	EXPECT_FALSE(dialog->findChild<QProgressBar *>()->isVisible());
+}
+
+TEST_F(LocalBackupTab, FindsTheCurrentProfileAndSceneCollectionByTheirFolderAndFileNames)
+{
+	for (const QString name : {"A", "直播_横屏"})
+		putFile(home.profiles + '/' + name + "/basic.ini", "");
+	for (const QString name : {"A", "My_Scenes"})
+		putFile(home.scenes + '/' + name + ".json", "{}");
+	config_set_string(config, "Basic", "Profile", "直播 横屏");
+	config_set_string(config, "Basic", "ProfileDir", "直播_横屏");
+	config_set_string(config, "Basic", "SceneCollection", "My Scenes");
+	config_set_string(config, "Basic", "SceneCollectionFile", "My_Scenes");
+	open();
+
+	script.expectBox("备份成功", "备份成功！");
+	click("本地备份");
+	waitForTheBoxes();
+	const QStringList backedUp = filesBelow(root + '/' + dated("My_Scenes"));
+	EXPECT_THAT(backedUp, Contains("配置/直播_横屏/basic.ini"));
+	EXPECT_THAT(backedUp, Contains("场景/My_Scenes.json"));
+}
+
+TEST_F(LocalBackupTab, APortableObsIsBackedUpAndRestoredInItsOwnFolder)
+{
+	static QString portable;
+	portable = folder / "OBS/config/obs-studio";
+	putFile(portable + "/basic/profiles/P/basic.ini", "[General]\nName=P\n");
+	putFile(portable + "/basic/scenes/S.json", "{}");
+	api.get_current_profile_path = [] { return bstrdup(qUtf8Printable(portable + "/basic/profiles/P")); };
+	setFrontend(api);
+	open();
+
+	script.expectBox("备份成功", "备份成功！");
+	click("本地备份");
+	waitForTheBoxes();
+	EXPECT_THAT(filesBelow(portable + "/备份目录"), Contains(dated("S") + "/配置/P/basic.ini"));
+
+	list->setCurrentRow(0);
+	script.expectBox("确认", "是否继续", QMessageBox::Yes);
+	script.expectBox("恢复成功", "恢复成功！", QMessageBox::No);
+	click("本地恢复");
+	waitForTheBoxes();
+	EXPECT_THAT(filesBelow(portable + "/basic"), Contains("profiles/" + dated("P") + "/basic.ini"));
+	EXPECT_THAT(filesBelow(portable + "/basic"), Contains("scenes/" + dated("S") + ".json"));
+	EXPECT_EQ(filesBelow(home.config), QStringList());
 }
 
 TEST_F(LocalBackupTab, FailuresAreShown)

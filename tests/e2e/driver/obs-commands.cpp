@@ -133,6 +133,7 @@ Commands obsCommands()
 		{"collection", currentCollection},
 		{"add_collection", deferred([](const char *name) { obs_frontend_add_scene_collection(name); })},
 		{"switch_collection", deferred(obs_frontend_set_current_scene_collection)},
+		{"add_profile", deferred(obs_frontend_create_profile)},
 		{"quit",
 		 deferred([](const char *) { static_cast<QWidget *>(obs_frontend_get_main_window())->close(); })},
 	};
