@@ -46,7 +46,8 @@ struct FontRegistration {
 // Whether a value of that name exists. Always true on Linux, where lying in the fonts folder is enough.
 bool isFontRegistered(const FontRegistration &registration);
 
-// Whether the value was written. Always false on Linux.
+// Whether the value was written. A value of that name is never replaced: the system loads that family from its file.
+// Always false on Linux.
 bool registerFont(const FontRegistration &registration);
 
 } // namespace quelvar::platform

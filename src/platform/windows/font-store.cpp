@@ -108,6 +108,9 @@ bool isFontRegistered(const FontRegistration &registration)
 
 bool registerFont(const FontRegistration &registration)
 {
+	// Whoever wrote a value, Windows loads that family from its file.
+	if (isFontRegistered(registration))
+		return false;
 	const std::wstring data = toWide(registration.data);
 	const auto size = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
 	return RegSetKeyValueW(hiveOf(registration.scope), fontsKey, toWide(registration.name).c_str(), REG_SZ,
