@@ -133,6 +133,10 @@ int BackupManager::installFonts(const QStringList &fontFiles)
 	const QString folder = fromPath(platform::fontsFolder(scope));
 	backupLog.info("字体安装目录: %s (管理员: %s)", qUtf8Printable(QDir::toNativeSeparators(folder)),
 		       scope == FontScope::System ? "是" : "否");
+	if (folder.isEmpty()) {
+		backupLog.error("无法确定字体安装目录，字体未安装");
+		return 0;
+	}
 	QDir().mkpath(folder);
 
 	int installed = 0;

@@ -14,7 +14,7 @@ enum class FontScope { System, User };
 // System when the process is a member of the Administrators group.
 FontScope widestFontScope();
 
-// Where fonts are installed. It need not exist yet.
+// Where fonts are installed. It need not exist yet. Empty when the system cannot tell.
 std::filesystem::path fontsFolder(FontScope scope);
 
 // Every folder that directly holds installed fonts, the system's before the user's.

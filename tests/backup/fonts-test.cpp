@@ -173,5 +173,21 @@ TEST_F(Fonts, OnlyNewFontsThatLoadAreCounted)
 	EXPECT_FALSE(log.contains("已发送字体变更通知"));
 }
 
+TEST_F(Fonts, NothingIsInstalledWhenTheSystemNamesNoFontsFolder)
+{
+	const QString font = put("backup/新.ttf", workingFont({{u"Brand New"}}));
+	const QByteArray home = qgetenv("HOME"), data = qgetenv("XDG_DATA_HOME");
+	qputenv("HOME", "");
+	qputenv("XDG_DATA_HOME", "");
+	const int installed = BackupManager::installFonts({font});
+	qputenv("HOME", home);
+	qputenv("XDG_DATA_HOME", data);
+
+	EXPECT_EQ(installed, 0);
+	EXPECT_TRUE(log.contains("无法确定字体安装目录，字体未安装"));
+	EXPECT_FALSE(QFile::exists("新.ttf"));
+	EXPECT_FALSE(QFile::exists(".local/share/fonts/新.ttf"));
+}
+
 } // namespace
 } // namespace quelvar::test
