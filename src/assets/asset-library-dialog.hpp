@@ -23,6 +23,7 @@ class PlayerWindow;
 class PluginPackage;
 class PreviewWindow;
 class StreamingTextPanel;
+enum class FontInstallProblem;
 
 // The asset library's window. Its members are wiring, and lie in the folder of their topic.
 // It holds libobs objects through its child windows, so it must be deleted before OBS shuts down.
@@ -111,7 +112,7 @@ private:
 	void applyInstalledFont(const AssetItem &asset);
 	bool installFont(const QString &fontPath, const QString &displayName);
 	void onFontInstalled(const QString &installedName, const QString &displayName);
-	void onFontInstallFailed();
+	void onFontInstallFailed(FontInstallProblem problem);
 	bool addFontTextSource(const QString &family, const QString &text);
 
 	// plugins/plugin-manager.cpp

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace quelvar {
 
@@ -22,7 +23,24 @@ constexpr int familyNameId = 1;
 constexpr int macintoshPlatform = 1;
 constexpr int windowsPlatform = 3;
 constexpr int unicodeEncoding = 1;
+constexpr int romanEncoding = 0;
 constexpr std::array windowsLanguages = {2052, 1028, 1033}; // The preferred one first.
+constexpr size_t macintoshRank = windowsLanguages.size();
+constexpr size_t otherRank = macintoshRank + 1;
+
+// Mac Roman above ASCII.
+constexpr std::array<char16_t, 128> macRomanUpperHalf = {
+	0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5,
+	0x00E7, 0x00E9, 0x00E8, 0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3, 0x00F2, 0x00F4,
+	0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC, 0x2020, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6,
+	0x00DF, 0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8, 0x221E, 0x00B1, 0x2264, 0x2265,
+	0x00A5, 0x00B5, 0x2202, 0x2211, 0x220F, 0x03C0, 0x222B, 0x00AA, 0x00BA, 0x03A9, 0x00E6, 0x00F8, 0x00BF,
+	0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB, 0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5,
+	0x0152, 0x0153, 0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA, 0x00FF, 0x0178, 0x2044,
+	0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02, 0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1,
+	0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4, 0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9,
+	0x0131, 0x02C6, 0x02DC, 0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,
+};
 
 // A big-endian field, widened so that no sum of fields overflows. One that is cut off reads as 0.
 template <typename Field>
@@ -70,14 +88,30 @@ QString fromUtf16BigEndian(QByteArrayView bytes)
 	return text;
 }
 
-QString familyNameIn(QByteArrayView table)
+QString fromMacRoman(QByteArrayView bytes)
+{
+	QString text;
+	text.reserve(bytes.size());
+	for (const char byte : bytes) {
+		const auto code = static_cast<unsigned char>(byte);
+		text.append(QChar(code < 0x80 ? char16_t{code} : macRomanUpperHalf[code - 0x80]));
+	}
+	return text;
+}
+
+struct FamilyName {
+	size_t rank; // The place of its language in windowsLanguages, then the Macintosh name's, then the rest's.
+	QString text;
+};
+
+std::vector<FamilyName> familyNamesIn(QByteArrayView table)
 {
 	if (fieldAt<quint16>(table, 0) > 1)
 		return {};
 	const qint64 recordsEnd = nameHeaderSize + fieldAt<quint16>(table, 2) * nameRecordSize;
 	const qint64 storage = fieldAt<quint16>(table, 4);
 
-	std::array<QString, windowsLanguages.size() + 1> candidates; // The last is the Macintosh name.
+	std::vector<FamilyName> names;
 	for (qint64 at = nameHeaderSize; at < recordsEnd && at + nameRecordSize <= table.size(); at += nameRecordSize) {
 		const auto field = [&](int index) { return fieldAt<quint16>(table, at + 2 * index); };
 		const qint64 platform = field(0), encoding = field(1), language = field(2), nameId = field(3);
@@ -85,29 +119,44 @@ QString familyNameIn(QByteArrayView table)
 		if (nameId != familyNameId || start + length > table.size())
 			continue;
 
-		const size_t rank = std::ranges::find(windowsLanguages, language) - windowsLanguages.begin();
-		const bool isWanted =
-			platform == windowsPlatform && encoding == unicodeEncoding && rank < windowsLanguages.size();
-		if (isWanted && candidates[rank].isEmpty())
-			candidates[rank] = fromUtf16BigEndian(table.sliced(start, length));
-		else if (platform == macintoshPlatform && candidates.back().isEmpty())
-			candidates.back() = QString::fromLatin1(table.sliced(start, length));
+		const QByteArrayView bytes = table.sliced(start, length);
+		if (platform == windowsPlatform && encoding == unicodeEncoding) {
+			const size_t rank = std::ranges::find(windowsLanguages, language) - windowsLanguages.begin();
+			names.push_back({rank < windowsLanguages.size() ? rank : otherRank, fromUtf16BigEndian(bytes)});
+		} else if (platform == macintoshPlatform && encoding == romanEncoding) {
+			names.push_back({macintoshRank, fromMacRoman(bytes)});
+		}
 	}
-
-	const auto best = std::ranges::find_if_not(candidates, &QString::isEmpty);
-	return best == candidates.end() ? QString() : *best;
+	std::erase_if(names, [](const FamilyName &name) { return name.text.isEmpty(); });
+	return names;
 }
 
-} // namespace
-
-QString readFontFamilyName(const QString &fontFile)
+std::vector<FamilyName> familyNamesOf(const QString &fontFile)
 {
 	// Unbuffered, so that a search reads a few kilobytes of each font and no more.
 	QFile file(fontFile);
 	if (fontFile.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
 		return {};
 	const std::optional<qint64> directory = findTableDirectory(file);
-	return directory ? familyNameIn(readNameTable(file, *directory)) : QString();
+	return directory ? familyNamesIn(readNameTable(file, *directory)) : std::vector<FamilyName>();
+}
+
+} // namespace
+
+QString readFontFamilyName(const QString &fontFile)
+{
+	const std::vector<FamilyName> names = familyNamesOf(fontFile);
+	const auto best = std::ranges::min_element(names, {}, &FamilyName::rank); // The first of its rank.
+	return best != names.end() && best->rank <= macintoshRank ? best->text : QString();
+}
+
+QStringList readFontFamilyNames(const QString &fontFile)
+{
+	QStringList texts;
+	for (const FamilyName &name : familyNamesOf(fontFile))
+		texts.append(name.text);
+	texts.removeDuplicates();
+	return texts;
 }
 
 } // namespace quelvar

@@ -27,11 +27,13 @@ QString findInFolder(const QString &face, const QDir &folder)
 			continue;
 		++examined;
 		const QString path = folder.absoluteFilePath(name);
-		const QString family = readFontFamilyName(path);
-		if (family.isEmpty())
+		// A scene names the font in the language of the Windows that saved it.
+		const QStringList families = readFontFamilyNames(path);
+		if (families.isEmpty())
 			continue;
-		backupLog.info("检查字体文件: %s -> 内部名称: %s", qUtf8Printable(name), qUtf8Printable(family));
-		if (family.compare(face, Qt::CaseInsensitive) == 0) {
+		backupLog.info("检查字体文件: %s -> 内部名称: %s", qUtf8Printable(name),
+			       qUtf8Printable(families.join(", ")));
+		if (families.contains(face, Qt::CaseInsensitive)) {
 			backupLog.info("✅ 找到匹配字体: %s", qUtf8Printable(path));
 			return path;
 		}
@@ -131,6 +133,10 @@ int BackupManager::installFonts(const QStringList &fontFiles)
 	const QString folder = fromPath(platform::fontsFolder(scope));
 	backupLog.info("字体安装目录: %s (管理员: %s)", qUtf8Printable(QDir::toNativeSeparators(folder)),
 		       scope == FontScope::System ? "是" : "否");
+	if (folder.isEmpty()) {
+		backupLog.error("无法确定字体安装目录，字体未安装");
+		return 0;
+	}
 	QDir().mkpath(folder);
 
 	int installed = 0;

@@ -9,7 +9,7 @@ bool isFontFile(const QString &path);
 
 QStringList installedFontFolders();
 
-// The first font file whose family name is the face, whatever the letter case. Empty when there is none.
+// The first font file that has the face among its family names, whatever the letter case. Empty when there is none.
 QString findFontFile(const QString &face, const QStringList &folders = installedFontFolders());
 
 } // namespace quelvar

@@ -14,7 +14,7 @@ enum class FontScope { System, User };
 // System when the process is a member of the Administrators group.
 FontScope widestFontScope();
 
-// Where fonts are installed. It need not exist yet.
+// Where fonts are installed. It need not exist yet. Empty when the system cannot tell.
 std::filesystem::path fontsFolder(FontScope scope);
 
 // Every folder that directly holds installed fonts, the system's before the user's.
@@ -46,7 +46,8 @@ struct FontRegistration {
 // Whether a value of that name exists. Always true on Linux, where lying in the fonts folder is enough.
 bool isFontRegistered(const FontRegistration &registration);
 
-// Whether the value was written. Always false on Linux.
+// Whether the value was written. A value of that name is never replaced: the system loads that family from its file.
+// Always false on Linux.
 bool registerFont(const FontRegistration &registration);
 
 } // namespace quelvar::platform

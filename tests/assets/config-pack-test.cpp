@@ -129,6 +129,24 @@ TEST_F(ConfigPack, ASecondImportLeavesUnchangedMediaAlone)
 	EXPECT_EQ(filesBelow(folder / "配置").size(), 4);
 }
 
+TEST_F(ConfigPack, APackFetchedAgainInAnotherLayoutIsReadAsItIsNow)
+{
+	// A group of the name, with a picture from the pack's resources.
+	const auto pack = [](const QByteArray &root, const QByteArray &name) -> QList<ZipEntry> {
+		QByteArray config = R"({"format_version": 1,
+			"sources": [{"name": "%1图", "type": "image_source", "settings": {"file": "{{RES}}/a.png"}}],
+			"group": {"name": "%1", "items": [{"source": "%1图"}]}})";
+		return {{root + "config.json", config.replace("%1", name)}};
+	};
+	ASSERT_TRUE(importZip(pack("", "旧")).ok);
+	ASSERT_TRUE(importZip(pack("包/", "新")).ok);
+	EXPECT_EQ(itemNames(scene), QStringList({"旧", "新"}));
+
+	const OBSSourceAutoRelease source = obs_get_source_by_name("新图");
+	const OBSDataAutoRelease settings = obs_source_get_settings(source);
+	EXPECT_EQ(QString(obs_data_get_string(settings, "file")), extracted + "/包/resources/a.png");
+}
+
 TEST_F(ConfigPack, ARefusedPackBuildsNothing)
 {
 	const std::pair<ZipEntry, QString> cases[] = {

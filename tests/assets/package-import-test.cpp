@@ -5,6 +5,7 @@
 #include "platform/font-store.hpp"
 
 #include <QProgressBar>
+#include <QScopeGuard>
 
 namespace quelvar::test {
 namespace {
@@ -54,12 +55,23 @@ TEST_F(PackageImport, AFontWithoutItsTextSourceIsNotSaidToBeInTheScene)
 	open();
 	api.get_current_scene = nullptr;
 	setFrontend(api);
-	const AssetItem font = serveAsset("读不懂.ttf", "font", "not a font");
-	importAndAnswerNo(font, "字体 \"读不懂\" 已安装。\n");
+	const AssetItem font = serveFont("读不懂.ttf");
+	importAndAnswerNo(font, "字体 \"Quelvar Pixel\" 已安装。\n");
 	EXPECT_TRUE(statusIsError());
 
 	window->downloadAndImport(font);
 	EXPECT_EQ(status(), "读不懂 导入OBS失败");
+}
+
+TEST_F(PackageImport, WhatTheSystemDoesNotLoadIsNoFontToInstall)
+{
+	open();
+	window->downloadAndImport(serveAsset("假.ttf", "字体", "not a font"));
+	ASSERT_TRUE(waitForStatus("字体安装失败：系统无法加载此字体文件"));
+	EXPECT_TRUE(statusIsError());
+	EXPECT_TRUE(log.contains("系统无法加载此字体文件: 假.ttf"));
+	EXPECT_EQ(filesBelow(fonts), QStringList());
+	EXPECT_EQ(itemNames(scene), QStringList());
 }
 
 TEST_F(PackageImport, AFontThatCannotBeCopiedLeavesNothing)
@@ -75,6 +87,25 @@ TEST_F(PackageImport, AFontThatCannotBeCopiedLeavesNothing)
 	EXPECT_EQ(filesBelow(fonts), QStringList());
 	EXPECT_EQ(itemNames(scene), QStringList());
 	EXPECT_TRUE(window->findChild<QProgressBar *>()->isHidden());
+}
+
+TEST_F(PackageImport, AFontHasNowhereToGoWhenTheSystemNamesNoFontsFolder)
+{
+	open();
+	const AssetItem font = serveFont("a.ttf");
+	const QString file = putFile(folder / "a.ttf", contentsOf(server.fileFor("/served/a.ttf")));
+	const QByteArray home = qgetenv("HOME"), data = qgetenv("XDG_DATA_HOME");
+	const auto restore = qScopeGuard([&] {
+		qputenv("HOME", home);
+		qputenv("XDG_DATA_HOME", data);
+	});
+	qputenv("HOME", "");
+	qputenv("XDG_DATA_HOME", "");
+	window->importToObs(font, file);
+	ASSERT_TRUE(waitForStatus("字体安装失败：无法确定系统的字体目录"));
+	EXPECT_TRUE(log.contains("无法确定字体目录"));
+	EXPECT_FALSE(QFile::exists(".local/share/fonts/a.ttf"));
+	EXPECT_EQ(itemNames(scene), QStringList());
 }
 
 TEST_F(PackageImport, TheWindowMayDieInsideABox)

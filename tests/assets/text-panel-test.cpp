@@ -227,6 +227,25 @@ TEST_F(TextPanel, DeletingTakesTheBrowserSourcesOfEverySceneAlong)
 	EXPECT_THAT(labelTexts(*panel), testing::Contains(HasText("暂无内容")));
 }
 
+TEST_F(TextPanel, AnEmptyListNamesOnlyAButtonThatThePanelHas)
+{
+	QDir(folder / "items").removeRecursively();
+	panel->refreshStreamingTextList();
+	const auto namedButton = [this] {
+		const QString hint = labelTexts(*panel).filter("暂无内容").value(0);
+		return hint.section("【", 1).section("】", 0, 0);
+	};
+	EXPECT_EQ(namedButton(), "");
+
+	press("关闭流光字功能");
+	const QString named = namedButton();
+	EXPECT_NE(named, "");
+	EXPECT_NO_THROW(findButton(*panel, named)) << qUtf8Printable(named);
+
+	press(named);
+	EXPECT_EQ(namedButton(), "");
+}
+
 TEST_F(TextPanel, AFileThatCannotBeDeletedKeepsItsSources)
 {
 	registerType("browser_source");

@@ -38,7 +38,8 @@ std::string patched(std::string font, size_t offset, const std::string &bytes)
 
 TEST_F(Fonts, TheFamilyNameGoesByLanguage)
 {
-	const FontName mac = {.text = u"Café", .language = 0, .platform = 1, .encoding = 0};
+	// Mac Roman: 8E is "é", D0 an en dash, DB the euro sign.
+	const FontName mac = {.text = u"Caf\u008E\u00D0\u00DB", .language = 0, .platform = 1, .encoding = 0};
 	const FontName english = {u"Kai"};
 	const FontName traditional = {u"楷體", traditionalChinese};
 	const FontName simplified = {u"楷体", simplifiedChinese};
@@ -46,7 +47,7 @@ TEST_F(Fonts, TheFamilyNameGoesByLanguage)
 		{{mac, english, traditional, simplified}, "楷体"},
 		{{mac, english, traditional}, "楷體"},
 		{{mac, {u"", simplifiedChinese}, english, {u"Second"}}, "Kai"},
-		{{{u"日本語", 1041}, mac, {.text = u"Second", .platform = 1}}, "Café"},
+		{{{u"日本語", 1041}, {.text = u"\u00C4\u00E8", .platform = 1, .encoding = 25}, mac}, "Café–€"},
 		{{{.text = u"Full", .nameId = 4}, {.text = u"Symbol", .encoding = 0}, {.text = u"Any", .platform = 0}},
 		 ""},
 	};
@@ -108,23 +109,48 @@ TEST_F(Fonts, RealFontsHaveANameThatFontconfigKnowsToo)
 			ASSERT_TRUE(scan.waitForFinished(-1));
 			const QStringList namesOfFirstFont = QString(scan.readLine()).trimmed().split(',');
 			EXPECT_THAT(namesOfFirstFont, Contains(readFontFamilyName(file.filePath())));
+			for (const QString &name : readFontFamilyNames(file.filePath()))
+				EXPECT_THAT(namesOfFirstFont, Contains(name)) << qUtf8Printable(file.filePath());
 		}
 	}
 }
 
 TEST_F(Fonts, TheSearchTakesTheFirstFontFileOfThatFamily)
 {
-	const std::string kai = fontOfNamesOnly({{u"Kai"}});
-	put("first/a.txt", kai);
+	const std::string hei = fontOfNamesOnly({{u"Hei"}});
+	put("first/a.txt", hei);
 	put("first/b.ttf", fontOfNamesOnly({{u"Kai"}, {u"楷体", simplifiedChinese}}));
-	const QString wanted = put("second/c.OTF", kai);
-	put("second/d.ttf", kai);
+	const QString wanted = put("second/c.OTF", hei);
+	put("second/d.ttf", hei);
+	put("second/e.ttf", fontOfNamesOnly({{u"Kai"}}));
 
 	const QStringList folders = {home.folder / "missing", home.folder / "first", home.folder / "second"};
-	EXPECT_EQ(findFontFile("KAI", folders), wanted);
+	EXPECT_EQ(findFontFile("HEI", folders), wanted);
 	EXPECT_EQ(findFontFile("楷体", folders), home.folder / "first/b.ttf");
+	EXPECT_EQ(findFontFile("kai", folders), home.folder / "first/b.ttf");
 	EXPECT_EQ(findFontFile("Song", folders), "");
 	EXPECT_THAT(findFontFile("DejaVu Serif"), HasText(systemFonts));
+}
+
+TEST_F(Fonts, TheSearchKnowsAFontByEachOfItsFamilyNames)
+{
+	const QString file =
+		put("fonts/zenhei.ttc", fontOfNamesOnly({
+						{u"文泉驿正黑", simplifiedChinese},
+						{u"WenQuanYi Zen Hei"},
+						{u"文泉驛正黑", traditionalChinese},
+						{u"문천역정흑", 1042},
+						{.text = u"WQY Zen Hei", .language = 0, .platform = 1, .encoding = 0},
+						{.text = u"Full Name", .nameId = 4},
+						{.text = u"Symbol", .encoding = 0},
+						{.text = u"Japanese Mac", .platform = 1, .encoding = 1},
+					}));
+	const QStringList folders = {home.folder / "fonts"};
+	for (const char *face :
+	     {"WenQuanYi Zen Hei", "wenquanyi zen HEI", "文泉驿正黑", "文泉驛正黑", "문천역정흑", "WQY Zen Hei"})
+		EXPECT_EQ(findFontFile(face, folders), file) << face;
+	for (const char *face : {"WenQuanYi", "Full Name", "Symbol", "Japanese Mac"})
+		EXPECT_EQ(findFontFile(face, folders), "") << face;
 }
 
 TEST_F(Fonts, OnlyNewFontsThatLoadAreCounted)
@@ -145,6 +171,22 @@ TEST_F(Fonts, OnlyNewFontsThatLoadAreCounted)
 	log.clear();
 	EXPECT_EQ(BackupManager::installFonts(files), 0);
 	EXPECT_FALSE(log.contains("已发送字体变更通知"));
+}
+
+TEST_F(Fonts, NothingIsInstalledWhenTheSystemNamesNoFontsFolder)
+{
+	const QString font = put("backup/新.ttf", workingFont({{u"Brand New"}}));
+	const QByteArray home = qgetenv("HOME"), data = qgetenv("XDG_DATA_HOME");
+	qputenv("HOME", "");
+	qputenv("XDG_DATA_HOME", "");
+	const int installed = BackupManager::installFonts({font});
+	qputenv("HOME", home);
+	qputenv("XDG_DATA_HOME", data);
+
+	EXPECT_EQ(installed, 0);
+	EXPECT_TRUE(log.contains("无法确定字体安装目录，字体未安装"));
+	EXPECT_FALSE(QFile::exists("新.ttf"));
+	EXPECT_FALSE(QFile::exists(".local/share/fonts/新.ttf"));
 }
 
 } // namespace

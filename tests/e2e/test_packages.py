@@ -104,6 +104,45 @@ class Packages(Journey):
             self.assertEqual(groups[f"舞台{suffix}"]["pos"], {"x": 160, "y": 120})
             wait_until(lambda name=f"舞台背景{suffix}": self.call("source", name=name)["width"] == 640, "the picture")
 
+    def serve_instead(self, category, name, file, contents):
+        """The category's one asset, from now on, under this name and from a file of these contents."""
+        (self.service.files / file).write_bytes(contents)
+        item = {"name": name, "type": category, "url": self.service.url_of(f"/{file}")}
+        page = {"success": True, "totalItems": 1, "items": [item]}
+        self.service.override(f"category={category}", body=json.dumps(page).encode())
+
+    def test_a_config_pack_fetched_again_in_another_layout_is_built_as_it_is_now(self):
+        flat = {"format_version": 1, "name": "旧版", "group": {"name": "旧分组"}}
+        self.serve_instead("config", "晚间直播间.zip", "flat.zip", packages.zip_of({"config.json": json.dumps(flat)}))
+        self.start()
+        self.open_category("配置")
+        self.click("下载")
+        self.find(text="晚间直播间 已添加到OBS")
+
+        # The same pack again, its files now in a folder of their own.
+        (self.obs.downloads / "配置/晚间直播间.zip").unlink()
+        self.serve_instead("config", "晚间直播间.zip", "folder.zip", packages.config_pack())
+        self.click("刷新", window=LIBRARY)
+        self.find(text="共 1 个素材")
+        self.click_again("下载")
+        wait_until(lambda: len(self.scene_items()) > 1, "the second import")
+        self.close_window(LIBRARY)
+        self.find(text="舞台背景", type=re.compile("Label"))
+        self.screenshot("config-pack-new-layout")
+        items = self.call("scene")["settings"]["items"]
+        groups = [item["name"] for item in items if not item.get("group_item_backup")]
+        self.assertEqual(groups, ["旧分组", "舞台", "装饰"])
+
+    def test_a_font_that_does_not_load_is_not_installed(self):
+        self.serve_instead("font", "坏字体.ttf", "bad.ttf", b"not a font")
+        self.start()
+        self.open_category("字体")
+        self.click("下载")
+        self.find(text="字体安装失败：系统无法加载此字体文件", window=LIBRARY)
+        self.screenshot("font-that-does-not-load")
+        self.assertEqual([*(self.obs.home / ".local/share/fonts").glob("*")], [])
+        self.assertEqual(self.scene_items(), [])
+
     def test_a_font_is_installed_and_written_in(self):
         self.start()
         self.open_category("字体")

@@ -12,6 +12,8 @@
 #include <QJsonArray>
 #include <QScopeGuard>
 
+#include <optional>
+
 namespace quelvar {
 namespace {
 
@@ -23,8 +25,21 @@ Outcome refuse(const char *logLine, const char *status)
 	return failure(status);
 }
 
-// Not straight into the folder: the sources of an earlier import may be playing its files.
-Outcome unpack(const QString &zip, const QString &folder)
+// Archivers often pack the folder instead of its contents. Relative to the folder; none when there is no config.json.
+std::optional<QString> packRootIn(const QString &folder)
+{
+	QStringList candidates = {""};
+	for (const QString &name :
+	     QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
+		candidates.append('/' + name);
+	candidates.removeIf(
+		[&folder](const QString &each) { return !QFileInfo::exists(folder + each + "/config.json"); });
+	return candidates.isEmpty() ? std::nullopt : std::optional(candidates.first());
+}
+
+// Not straight into the folder: the sources of an earlier import may be playing its files. Its config.json may stay
+// there too, so the root is looked for in what was just unpacked.
+Outcome unpack(const QString &zip, const QString &folder, std::optional<QString> &root)
 {
 	const QString pending = folder + ".part";
 	const auto discard = [&pending] { QDir(pending).removeRecursively(); };
@@ -34,22 +49,13 @@ Outcome unpack(const QString &zip, const QString &folder)
 	const ArchiveResult result = unpackZip(zip, pending, unpackTimeLimit);
 	if (result.timedOut)
 		return refuse("配置包解压超时", "配置包解压超时");
+	if (result.ok())
+		root = packRootIn(pending);
 	if (result.ok() && moveFolder(pending, folder))
 		return success();
 	assetLog.error("配置包解压失败: %s",
 		       result.ok() ? qUtf8Printable("无法写入 " + folder) : result.output.c_str());
 	return failure("配置包解压失败");
-}
-
-// Archivers often pack the folder instead of its contents. Empty when there is no config.json.
-QString packRootIn(const QString &folder)
-{
-	QStringList candidates = {folder};
-	for (const QString &name :
-	     QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
-		candidates.append(folder + '/' + name);
-	candidates.removeIf([](const QString &each) { return !QFileInfo::exists(each + "/config.json"); });
-	return candidates.value(0);
 }
 
 SourceDefinitions definitionsOf(const QJsonObject &config)
@@ -115,12 +121,13 @@ Outcome buildGroups(const QJsonObject &config, const QString &resources)
 Outcome addConfigPackToScene(const QString &zip)
 {
 	const QString folder = folderBeside(zip, "_extract");
-	if (Outcome unpacked = unpack(zip, folder); !unpacked.ok)
+	std::optional<QString> within;
+	if (Outcome unpacked = unpack(zip, folder, within); !unpacked.ok)
 		return unpacked;
 
-	const QString root = packRootIn(folder);
-	if (root.isEmpty())
+	if (!within)
 		return refuse("配置包中未找到 config.json", "配置包格式错误：未找到 config.json");
+	const QString root = folder + *within;
 	const std::optional<QByteArray> json = readFile(root + "/config.json");
 	if (!json)
 		return refuse("无法读取 config.json", "无法读取配置文件");

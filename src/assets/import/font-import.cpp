@@ -20,6 +20,10 @@ FontInstallResult installAndLog(const FontJob &job)
 				 static_cast<unsigned long>(result.systemCopyError.value()));
 	if (result.installed)
 		assetLog.info("字体已安装: %s", result.name.c_str());
+	else if (result.problem == FontInstallProblem::NotAFont)
+		assetLog.warning("系统无法加载此字体文件: %s", qUtf8Printable(fromPath(job.file.filename())));
+	else if (result.problem == FontInstallProblem::NoFontsFolder)
+		assetLog.error("无法确定字体目录");
 	return result;
 }
 
@@ -50,7 +54,7 @@ bool AssetLibraryDialog::installFont(const QString &fontPath, const QString &dis
 			    if (result.installed)
 				    onFontInstalled(QString::fromStdString(result.name), displayName);
 			    else
-				    onFontInstallFailed();
+				    onFontInstallFailed(result.problem);
 		    });
 	return true;
 }
@@ -67,9 +71,14 @@ void AssetLibraryDialog::onFontInstalled(const QString &installedName, const QSt
 		closeForRestart();
 }
 
-void AssetLibraryDialog::onFontInstallFailed()
+void AssetLibraryDialog::onFontInstallFailed(FontInstallProblem problem)
 {
-	setStatus("字体安装失败：无法复制文件（需要管理员权限）", true);
+	if (problem == FontInstallProblem::NotAFont)
+		setStatus("字体安装失败：系统无法加载此字体文件", true);
+	else if (problem == FontInstallProblem::NoFontsFolder)
+		setStatus("字体安装失败：无法确定系统的字体目录", true);
+	else
+		setStatus("字体安装失败：无法复制文件（需要管理员权限）", true);
 }
 
 bool AssetLibraryDialog::addFontTextSource(const QString &family, const QString &text)

@@ -16,6 +16,8 @@ using namespace platform;
 std::error_code copyAsNewFile(const fs::path &from, const fs::path &to)
 {
 	std::error_code error;
+	if (to.empty())
+		return std::make_error_code(std::errc::no_such_file_or_directory);
 	if (fs::exists(to, error))
 		return std::make_error_code(std::errc::file_exists);
 
@@ -48,25 +50,32 @@ bool registerBesideOthers(FontScope scope, const std::string &name, const fs::pa
 
 FontInstallResult installFontFile(const FontJob &job)
 {
-	// The system tells the names only of a font that it has loaded.
+	// What the system does not load is no font of its own. It tells the names only of a font that it has loaded.
 	FontInstallResult result;
-	const bool loadedForNow = loadAndAnnounce(job.file);
-	result.name = loadedForNow && !job.family.empty() ? faceNameOf(job.family) : job.displayName;
+	if (!loadAndAnnounce(job.file)) {
+		result.problem = FontInstallProblem::NotAFont;
+		return result;
+	}
+	result.name = job.family.empty() ? job.displayName : faceNameOf(job.family);
 
-	const auto targetIn = [&job](FontScope scope) { return fontsFolder(scope) / job.file.filename(); };
-	result.systemCopyError = copyAsNewFile(job.file, targetIn(FontScope::System));
+	const auto targetIn = [&job](FontScope scope) {
+		const fs::path folder = fontsFolder(scope);
+		return folder.empty() ? folder : folder / job.file.filename();
+	};
+	const fs::path systemTarget = targetIn(FontScope::System);
+	result.systemCopyError = copyAsNewFile(job.file, systemTarget);
 	const FontScope scope = result.systemCopyError ? FontScope::User : FontScope::System;
-	const fs::path target = targetIn(scope);
+	const fs::path target = scope == FontScope::System ? systemTarget : targetIn(scope);
 	result.installed = scope == FontScope::System || !copyAsNewFile(job.file, target);
 
-	if (loadedForNow)
-		unloadFont(job.file, FontReach::AllProcesses);
+	unloadFont(job.file, FontReach::AllProcesses);
 	if (result.installed) {
 		loadAndAnnounce(target);
 		// The machine's values hold bare names, which cannot point into the user's folder.
 		if (scope == FontScope::User || !registerBesideOthers(FontScope::System, result.name, target))
 			registerBesideOthers(FontScope::User, result.name, target);
-	} else if (loadedForNow) {
+	} else {
+		result.problem = target.empty() ? FontInstallProblem::NoFontsFolder : FontInstallProblem::NotCopied;
 		announceFontChange();
 	}
 	return result;
@@ -75,8 +84,9 @@ FontInstallResult installFontFile(const FontJob &job)
 fs::path findInstalledFont(const fs::path &fileName)
 {
 	for (const FontScope scope : {FontScope::System, FontScope::User}) {
-		fs::path file = fontsFolder(scope) / fileName.filename();
-		if (std::error_code error; fs::is_regular_file(file, error))
+		const fs::path folder = fontsFolder(scope);
+		fs::path file = folder / fileName.filename();
+		if (std::error_code error; !folder.empty() && fs::is_regular_file(file, error))
 			return file;
 	}
 	return {};

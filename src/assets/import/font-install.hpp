@@ -12,13 +12,17 @@ struct FontJob {
 	std::string family; // As Qt reads it from the file. Empty when Qt cannot.
 };
 
+enum class FontInstallProblem { None, NotAFont, NoFontsFolder, NotCopied };
+
 struct FontInstallResult {
 	bool installed = false;
-	std::string name;                // What the system calls the font.
-	std::error_code systemCopyError; // Why it did not go into the system's folder.
+	FontInstallProblem problem = FontInstallProblem::None; // Why it was not installed.
+	std::string name;                                      // What the system calls the font.
+	std::error_code systemCopyError;                       // Why it did not go into the system's folder.
 };
 
-// Installs the font for all users or, failing that, for this one. No file is replaced. Blocks.
+// Installs the font for all users or, failing that, for this one, if the system loads it. No file is replaced.
+// Blocks.
 FontInstallResult installFontFile(const FontJob &job);
 
 // Where a font file of this name is installed, or an empty path.

@@ -93,8 +93,12 @@ void StreamingTextPanel::refreshStreamingTextList()
 	for (const QString &path : listStreamingTextFiles(streamingTextDir()))
 		addRow(parseStreamingTextFile(path));
 
-	if (list->count() == 0)
-		list->addWidget(centredLabel("暂无内容，点击上方【注册流光字源】按钮将源添加到当前场景"));
+	// The switch is the only way on that the panel offers, and only while it is off.
+	if (list->count() == 0 && isStreamingTextSourceEnabled())
+		list->addWidget(centredLabel("暂无内容"));
+	else if (list->count() == 0)
+		list->addWidget(centredLabel(QString("暂无内容，点击上方【%1】按钮将源添加到当前场景")
+						     .arg(streamingTextToggleButtonText(false))));
 }
 
 QString StreamingTextPanel::streamingTextDir() const
@@ -128,6 +132,7 @@ void StreamingTextPanel::toggleStreamingTextSource()
 		return showCritical(this, "操作失败", "保存流光字源注册状态失败。");
 
 	showSwitch(enabled);
+	refreshStreamingTextList();
 	emit statusChanged(enabled ? "流光字功能已启用，可在素材库中创建和管理流光字源"
 				   : "流光字功能已关闭，素材库将不显示流光字创建入口（已有源不受影响）",
 			   false);

@@ -43,7 +43,10 @@ FontScope widestFontScope()
 fs::path fontsFolder(FontScope)
 {
 	const fs::path data = folderFromEnvironment("XDG_DATA_HOME");
-	return (data.empty() ? folderFromEnvironment("HOME") / ".local/share" : data) / "fonts";
+	const fs::path home = folderFromEnvironment("HOME");
+	if (data.empty())
+		return home.empty() ? fs::path() : home / ".local/share/fonts";
+	return data / "fonts";
 }
 
 std::vector<fs::path> fontSearchFolders()

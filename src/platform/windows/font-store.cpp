@@ -50,16 +50,18 @@ fs::path fontsFolder(FontScope scope)
 {
 	wchar_t base[MAX_PATH] = {};
 	if (scope == FontScope::System) {
-		GetWindowsDirectoryW(base, MAX_PATH);
-		return std::wstring(base) + L"\\Fonts";
+		const UINT length = GetWindowsDirectoryW(base, MAX_PATH);
+		return length > 0 && length < MAX_PATH ? fs::path(std::wstring(base) + L"\\Fonts") : fs::path();
 	}
-	SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, base);
-	return std::wstring(base) + L"\\Microsoft\\Windows\\Fonts";
+	const HRESULT found = SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, base);
+	return found == S_OK && base[0] ? fs::path(std::wstring(base) + L"\\Microsoft\\Windows\\Fonts") : fs::path();
 }
 
 std::vector<fs::path> fontSearchFolders()
 {
-	std::vector<fs::path> folders = {fontsFolder(FontScope::System)};
+	std::vector<fs::path> folders;
+	if (const fs::path system = fontsFolder(FontScope::System); !system.empty())
+		folders.push_back(system);
 	std::error_code error;
 	if (const fs::path own = fontsFolder(FontScope::User); fs::is_directory(own, error))
 		folders.push_back(own);
@@ -108,6 +110,9 @@ bool isFontRegistered(const FontRegistration &registration)
 
 bool registerFont(const FontRegistration &registration)
 {
+	// Whoever wrote a value, Windows loads that family from its file.
+	if (isFontRegistered(registration))
+		return false;
 	const std::wstring data = toWide(registration.data);
 	const auto size = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
 	return RegSetKeyValueW(hiveOf(registration.scope), fontsKey, toWide(registration.name).c_str(), REG_SZ,

@@ -39,7 +39,8 @@ protected:
 			fs::remove(file);
 		}
 		for (const HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
-			for (const char *name : {"像素体 (TrueType)", "像素体 bold (TrueType)", "像素体 (OpenType)"})
+			for (const char *name :
+			     {"像素体 (TrueType)", "像素体 bold (TrueType)", "像素体 (OpenType)", "显示名 (TrueType)"})
 				RegDeleteKeyValueW(hive, fontsKey, toWide(name).c_str());
 		}
 	}
@@ -86,6 +87,66 @@ TEST_F(FontInstall, FallsBackOnTheUsersFolder)
 	EXPECT_EQ(registryValue(HKEY_LOCAL_MACHINE, "像素体 (OpenType)"), "");
 
 	EXPECT_FALSE(install("own.otf").installed);
+}
+
+TEST_F(FontInstall, OnlyWhatTheSystemLoadsIsInstalled)
+{
+	const FontInstallResult result = installFontFile({folder.write("regular.ttf", "not a font"), "显示名", ""});
+	EXPECT_FALSE(result.installed);
+	EXPECT_EQ(result.problem, FontInstallProblem::NotAFont);
+	EXPECT_EQ(findInstalledFont("regular.ttf"), "");
+	EXPECT_EQ(registryValue(HKEY_LOCAL_MACHINE, "显示名 (TrueType)"), "");
+	EXPECT_EQ(registryValue(HKEY_CURRENT_USER, "显示名 (TrueType)"), "");
+}
+
+// Points the user's local application data where the system cannot find it, for as long as it lives.
+class LocalAppDataLost {
+public:
+	LocalAppDataLost()
+	{
+		DWORD size = sizeof(kept);
+		wasThere = RegGetValueW(HKEY_CURRENT_USER, folders, name, RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr,
+					kept, &size) == ERROR_SUCCESS;
+		set(L"%NO_SUCH_VARIABLE%\\Local");
+	}
+
+	~LocalAppDataLost()
+	{
+		if (wasThere)
+			set(kept);
+		else
+			RegDeleteKeyValueW(HKEY_CURRENT_USER, folders, name);
+	}
+
+private:
+	void set(const std::wstring &value) const
+	{
+		RegSetKeyValueW(HKEY_CURRENT_USER, folders, name, REG_EXPAND_SZ, value.c_str(),
+				static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+	}
+
+	static constexpr const wchar_t *folders =
+		L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+	static constexpr const wchar_t *name = L"Local AppData";
+	wchar_t kept[MAX_PATH] = {};
+	bool wasThere = false;
+};
+
+TEST_F(FontInstall, FailsWhenNoFontsFolderIsLeft)
+{
+	fs::create_directory(system / "own.otf");
+	FontInstallResult result;
+	{
+		const LocalAppDataLost lost;
+		ASSERT_EQ(fontsFolder(FontScope::User), "");
+		result = install("own.otf");
+	}
+	EXPECT_FALSE(result.installed);
+	EXPECT_EQ(result.problem, FontInstallProblem::NoFontsFolder);
+	EXPECT_FALSE(fs::exists("%NO_SUCH_VARIABLE%"));
+	EXPECT_FALSE(fs::exists("C:/Microsoft"));
+	EXPECT_EQ(findInstalledFont("own.otf"), "");
+	EXPECT_EQ(registryValue(HKEY_CURRENT_USER, "像素体 (OpenType)"), "");
 }
 
 } // namespace

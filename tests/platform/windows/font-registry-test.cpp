@@ -34,6 +34,20 @@ TEST(FontRegistry, EachScopeHasItsOwnHive)
 	EXPECT_EQ(takeValue(HKEY_CURRENT_USER), L"C:\\Fonts\\字.ttf");
 }
 
+TEST(FontRegistry, AValueThatExistsIsNeverReplaced)
+{
+	// As an installed font of the family would have it, whether the system's or the user's.
+	for (const auto &[scope, hive] :
+	     {std::pair(FontScope::System, HKEY_LOCAL_MACHINE), std::pair(FontScope::User, HKEY_CURRENT_USER)}) {
+		const std::wstring theirs = L"C:\\Windows\\Fonts\\theirs.ttf";
+		ASSERT_EQ(RegSetKeyValueW(hive, fontsKey, valueName, REG_SZ, theirs.c_str(),
+					  static_cast<DWORD>((theirs.size() + 1) * sizeof(wchar_t))),
+			  ERROR_SUCCESS);
+		EXPECT_FALSE(registerFont(FontRegistration(scope, "登记", L"C:/Backup/字.ttf")));
+		EXPECT_EQ(takeValue(hive), theirs);
+	}
+}
+
 TEST(FontRegistry, TopLevelWindowsHearOfAChange)
 {
 	static bool heard = false;
