@@ -71,15 +71,21 @@ const LyricWindowInfo *QVSodaMusicLyricRule::detectWindow()
 {
 	QList<SodaCandidate> candidates;
 	for (const LyricWindowInfo &window : findWindowsByClassAndProcess("Chrome_WidgetWin_1", "SodaMusic")) {
-		platform::WindowStyle style = platform::windowStyle(window.hwnd);
-		style.toolWindow |= window.hwnd == formerToolWindow;
-		candidates.append({window, platform::windowSize(window.hwnd, platform::WindowArea::Whole), style});
+		SodaCandidate candidate = sodaCandidate(window);
+		candidate.style.toolWindow |= window.hwnd == formerToolWindow;
+		candidates.append(candidate);
 	}
 
 	const SodaCandidate *chosen = chooseSodaWindow(candidates);
 	if (chosen && chosen->style.toolWindow)
 		formerToolWindow = chosen->window.hwnd;
 	return keep(chosen ? std::optional(chosen->window) : std::nullopt);
+}
+
+SodaCandidate sodaCandidate(const LyricWindowInfo &window)
+{
+	return {window, platform::windowSize(window.hwnd, platform::WindowArea::Whole),
+		platform::windowStyle(window.hwnd)};
 }
 
 const SodaCandidate *chooseSodaWindow(const QList<SodaCandidate> &candidates)

@@ -96,6 +96,8 @@ struct SodaCandidate {
 	platform::WindowStyle style;
 };
 
+SodaCandidate sodaCandidate(const LyricWindowInfo &window);
+
 // Null when none of them looks like lyrics.
 const SodaCandidate *chooseSodaWindow(const QList<SodaCandidate> &candidates);
 

@@ -132,6 +132,20 @@ TEST_F(CaptureSourceAlone, BlendsByBrightnessAndSeesThroughWhatCoversTheWindow)
 	EXPECT_TRUE(comesToShow(placeholder));
 }
 
+TEST_F(CaptureSourceAlone, WithoutATitleTakesOnlyAWindowThatLooksLikeLyrics)
+{
+	const FakePlayer player("SodaMusic.exe", {className, "", {900, 600}});
+	capture("", "SodaMusic.exe");
+	EXPECT_TRUE(comesToShow(placeholder));
+	for (int round = 0; round < 2; ++round) {
+		{
+			const FakePlayer lyrics("SodaMusic.exe", {className, "", {500, 80}});
+			EXPECT_TRUE(comesToShow({500, 80}));
+		}
+		EXPECT_TRUE(comesToShow(placeholder));
+	}
+}
+
 TEST_F(CaptureSourceAlone, OutlivesPlayersThatResizeAndExitWhileItCaptures)
 {
 	capture("lyrics");
