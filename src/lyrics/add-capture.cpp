@@ -13,6 +13,8 @@ namespace {
 
 // Of the methods of OBS's window capture, only Windows Graphics Capture sees layered windows.
 constexpr int graphicsCaptureMethod = 2;
+// By default OBS's window capture needs the class to match exactly; this lets the program and the title decide.
+constexpr int programAndTitlePriority = 2;
 
 OBSDataAutoRelease captureSettings(const LyricRule &rule)
 {
@@ -29,6 +31,8 @@ OBSDataAutoRelease captureSettings(const LyricRule &rule)
 
 	obs_data_set_string(settings, "window", qUtf8Printable(window.toEscapedString()));
 	obs_data_set_int(settings, "method", graphicsCaptureMethod);
+	if (isNamedAfterAnAddress(className))
+		obs_data_set_int(settings, "priority", programAndTitlePriority);
 	for (const auto &[key, value] :
 	     platform::extraCaptureSettings({hwnd, className.toStdString(), title.toStdString()}))
 		obs_data_set_string(settings, key.c_str(), value.c_str());

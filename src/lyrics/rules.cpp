@@ -8,10 +8,10 @@ std::optional<LyricWindowInfo> first(const QList<LyricWindowInfo> &windows)
 	return windows.isEmpty() ? std::nullopt : std::optional(windows.first());
 }
 
-// Such a class is named after an address, as in "ATL:0053A2C0", so it cannot be searched for.
+// Such a class cannot be searched for.
 std::optional<LyricWindowInfo> firstOfAtlClass(QList<LyricWindowInfo> windows)
 {
-	windows.removeIf([](const LyricWindowInfo &window) { return !window.className.contains("ATL:"); });
+	windows.removeIf([](const LyricWindowInfo &window) { return !isNamedAfterAnAddress(window.className); });
 	return first(windows);
 }
 
@@ -21,6 +21,11 @@ bool isShapedLikeALine(platform::WindowSize size)
 }
 
 } // namespace
+
+bool isNamedAfterAnAddress(const QString &className)
+{
+	return className.contains("ATL:");
+}
 
 LyricRule::LyricRule(QString displayName, QString ruleId, QObject *parent)
 	: QObject(parent), displayName(std::move(displayName)), ruleId(std::move(ruleId))
@@ -71,15 +76,21 @@ const LyricWindowInfo *QVSodaMusicLyricRule::detectWindow()
 {
 	QList<SodaCandidate> candidates;
 	for (const LyricWindowInfo &window : findWindowsByClassAndProcess("Chrome_WidgetWin_1", "SodaMusic")) {
-		platform::WindowStyle style = platform::windowStyle(window.hwnd);
-		style.toolWindow |= window.hwnd == formerToolWindow;
-		candidates.append({window, platform::windowSize(window.hwnd, platform::WindowArea::Whole), style});
+		SodaCandidate candidate = sodaCandidate(window);
+		candidate.style.toolWindow |= window.hwnd == formerToolWindow;
+		candidates.append(candidate);
 	}
 
 	const SodaCandidate *chosen = chooseSodaWindow(candidates);
 	if (chosen && chosen->style.toolWindow)
 		formerToolWindow = chosen->window.hwnd;
 	return keep(chosen ? std::optional(chosen->window) : std::nullopt);
+}
+
+SodaCandidate sodaCandidate(const LyricWindowInfo &window)
+{
+	return {window, platform::windowSize(window.hwnd, platform::WindowArea::Whole),
+		platform::windowStyle(window.hwnd)};
 }
 
 const SodaCandidate *chooseSodaWindow(const QList<SodaCandidate> &candidates)

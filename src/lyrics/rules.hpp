@@ -89,12 +89,17 @@ private:
 	platform::WindowId formerToolWindow = 0;
 };
 
+// Such a class is named after an address, as in "ATL:0053A2C0", so it changes from one run to the next.
+bool isNamedAfterAnAddress(const QString &className);
+
 // All windows of 汽水音乐 have one class, so its lyrics are told by how they look.
 struct SodaCandidate {
 	LyricWindowInfo window;
 	platform::WindowSize size;
 	platform::WindowStyle style;
 };
+
+SodaCandidate sodaCandidate(const LyricWindowInfo &window);
 
 // Null when none of them looks like lyrics.
 const SodaCandidate *chooseSodaWindow(const QList<SodaCandidate> &candidates);

@@ -2,6 +2,7 @@
 
 #include "common/log.hpp"
 #include "lyrics/alpha.hpp"
+#include "lyrics/rules.hpp"
 #include "lyrics/window-search.hpp"
 
 namespace quelvar {
@@ -18,12 +19,20 @@ platform::WindowId findCaptureWindow(const WindowSetting &wanted)
 {
 	if (wanted == WindowSetting{})
 		return 0;
+	QList<SodaCandidate> candidates;
 	for (const LyricWindowInfo &window : findWindows({.className = wanted.className})) {
 		if ((wanted.title.isEmpty() || window.title == wanted.title) &&
-		    (wanted.executable.isEmpty() || mayBelongTo(window.hwnd, wanted.executable)))
-			return window.hwnd;
+		    (wanted.executable.isEmpty() || mayBelongTo(window.hwnd, wanted.executable))) {
+			if (!wanted.title.isEmpty())
+				return window.hwnd;
+			candidates.append(sodaCandidate(window));
+		}
 	}
-	return 0;
+
+	// Only 汽水音乐 is captured here, and its main window has the class and the program of its lyrics. Without
+	// a title to tell them apart, no window is taken that its rule would not choose.
+	const SodaCandidate *lyrics = chooseSodaWindow(candidates);
+	return lyrics ? lyrics->window.hwnd : 0;
 }
 
 } // namespace

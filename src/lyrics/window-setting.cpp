@@ -15,7 +15,10 @@ QString WindowSetting::toEscapedString() const
 
 WindowSetting parseWindowString(const QString &text)
 {
-	return {text.section(':', 0, 0), text.section(':', 1, 1), text.section(':', 2)};
+	// The title is written as it is, colons and all, but a program's file name cannot hold a colon.
+	if (text.count(':') < 2)
+		return {text.section(':', 0, 0), text.section(':', 1, 1)};
+	return {text.section(':', 0, -3), text.section(':', -2, -2), text.section(':', -1)};
 }
 
 } // namespace quelvar

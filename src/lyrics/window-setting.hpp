@@ -10,7 +10,7 @@ struct WindowSetting {
 	QString className = {};
 	QString executable = {};
 
-	// For our own source, which knows no escapes.
+	// For our own source, which knows no escapes. Only the title may hold a colon.
 	QString toPlainString() const;
 	// For OBS's window capture, which splits at every colon.
 	QString toEscapedString() const;
@@ -18,7 +18,7 @@ struct WindowSetting {
 	bool operator==(const WindowSetting &) const = default;
 };
 
-// Reads the plain form.
+// Reads the plain form: the program after the last colon, the class before it, the title before that.
 WindowSetting parseWindowString(const QString &text);
 
 } // namespace quelvar

@@ -51,8 +51,10 @@ bool QuelvarSettingsDialog::hasCableDevice() const
 
 void QuelvarSettingsDialog::selectSavedDevice(const QString &deviceId)
 {
-	if (!selectIfListed(deviceCombo, deviceCombo->findData(deviceId)))
-		selectIfListed(deviceCombo, deviceCombo->findText("CABLE Output", Qt::MatchContains));
+	// The cable's playback side is its input; its output is where the sound comes back to be recorded.
+	if (!selectIfListed(deviceCombo, deviceCombo->findData(deviceId)) &&
+	    !selectIfListed(deviceCombo, deviceCombo->findText("CABLE Input", Qt::MatchContains)))
+		selectIfListed(deviceCombo, deviceCombo->findText("CABLE", Qt::MatchContains));
 }
 
 } // namespace quelvar

@@ -96,6 +96,23 @@ class Audio(Journey):
         self.click("停止音频输出")
         self.expect_streams(0)
 
+    def test_without_a_choice_the_sound_goes_to_the_cable(self):
+        # The computer's own speakers come first in the list.
+        remove_cable()
+        self.addCleanup(add_cable)
+        self.addCleanup(remove_cable)
+        pactl("load-module", "module-null-sink", "sink_name=speakers", "sink_properties=device.description=Speakers")
+        add_cable()
+
+        self.start()
+        self.add_tone("voice", 1000, 0.4)
+        self.open_settings()
+        self.screenshot("settings-default-device")
+        self.click("确定")
+        self.click("启动音频输出")
+        self.expect_tones({1000: 0.4})
+        self.assertEqual(self.saved_settings()["DeviceId"].removesuffix(".monitor"), "cable")
+
     def test_the_sound_returns_with_the_device(self):
         self.preset_settings(DeviceId="cable.monitor")
         self.start()

@@ -8,12 +8,14 @@ PLACEHOLDER = (1400, 120)
 
 
 class Lyrics(Journey):
-    def start_player(self):
+    def start_player(self, title="桌面歌词", size=(400, 60)):
         """See support/fake-player-main.cpp. It ends when its input is closed."""
-        program = shutil.copy(BUILD / "tests/support/fake-player", self.folder / "SodaMusic.exe")
+        program = self.folder / "SodaMusic.exe"
+        if not program.exists():
+            shutil.copy(BUILD / "tests/support/fake-player", program)
         pipes = {"stdin": subprocess.PIPE, "stdout": subprocess.PIPE, "encoding": "utf-8"}
         player = self.enterContext(subprocess.Popen([program], **pipes))
-        print("Chrome_WidgetWin_1", "桌面歌词", "400 60 1", sep="\n", file=player.stdin, flush=True)
+        print("Chrome_WidgetWin_1", title, f"{size[0]} {size[1]} 1", sep="\n", file=player.stdin, flush=True)
         self.assertTrue(player.stdout.readline())
         return player
 
@@ -61,3 +63,26 @@ class Lyrics(Journey):
         self.wait_for_log("恢复桌面歌词检测状态: 启用")
         self.open_settings()
         self.find(text="已检测到：汽水音乐")
+
+    def test_untitled_lyrics_give_way_to_the_placeholder_and_not_to_the_main_window(self):
+        name = "汽水音乐歌词"
+        self.start_player("汽水音乐", (1000, 600))
+        lyrics = self.start_player("", (500, 80))
+        self.start()
+        self.open_settings()
+        self.click("启用桌面歌词")
+        self.find(text="已检测到：汽水音乐")
+        self.click("添加桌面歌词")
+        wait_until(lambda: self.scene_items() == [name], "the source")
+        self.expect_lyrics(name, (500, 80))
+
+        lyrics.communicate()
+        self.wait_for_size(name, PLACEHOLDER)
+        self.find(text="已启用，未检测到歌词，请打开播放器桌面歌词")
+        self.close_window("插件设置")
+        self.wait_until_gone(window="插件设置")
+        self.screenshot("untitled-lyrics-placeholder")
+
+        self.start_player("", (500, 80))
+        self.expect_lyrics(name, (500, 80))
+        self.screenshot("untitled-lyrics-back")

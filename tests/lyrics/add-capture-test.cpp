@@ -45,6 +45,18 @@ TEST_F(AddCapture, EscapesTheWindowForObsButNotForOurOwnSource)
 	EXPECT_THAT(itemNames(scene), ElementsAre("theirs", "ours"));
 }
 
+TEST_F(AddCapture, HasObsGoByProgramAndTitleOnlyForAClassNamedAfterAnAddress)
+{
+	const char *type = platform::hostFacts().windowCaptureSourceId.c_str();
+	EXPECT_EQ(addLyricCapture(rule, "atl"), "atl");
+	rule.foundWindow->className = "KwDeskLyricTopWnd";
+	EXPECT_EQ(addLyricCapture(rule, "plain"), "plain");
+
+	// OBS's priorities: the class (its default), the title, the program.
+	EXPECT_EQ(obs_data_get_int(settingsOf("atl", type), "priority"), 2);
+	EXPECT_FALSE(obs_data_has_user_value(settingsOf("plain", type), "priority"));
+}
+
 TEST_F(AddCapture, NumbersANameThatIsInUseElsewhereAndThenKnowsItAgain)
 {
 	const QString name = "全民K歌(评分)歌词";

@@ -7,6 +7,17 @@
 #include "support/obs-test.hpp"
 #include "support/render-source.hpp"
 
+namespace quelvar {
+
+void PrintTo(const WindowSetting &setting, std::ostream *stream)
+{
+	*stream << '{'
+		<< qUtf8Printable(QStringList({setting.title, setting.className, setting.executable}).join(" | "))
+		<< '}';
+}
+
+} // namespace quelvar
+
 namespace quelvar::test {
 namespace {
 
@@ -30,7 +41,9 @@ struct CaptureSource : ObsTest {
 	void capture(const std::string &title, const std::string &executable = {})
 	{
 		const OBSDataAutoRelease settings = obs_data_create();
-		obs_data_set_string(settings, "window", (title + ":" + className + ":" + executable).c_str());
+		const WindowSetting window = {QString::fromStdString(title), QString::fromStdString(className),
+					      QString::fromStdString(executable)};
+		obs_data_set_string(settings, "window", qUtf8Printable(window.toPlainString()));
 		obs_data_set_bool(settings, "cursor", false);
 		obs_source_update(source, settings);
 	}
@@ -41,12 +54,25 @@ struct CaptureSource : ObsTest {
 	}
 };
 
-TEST(WindowSetting, SplitsAtTheFirstTwoColons)
+TEST(WindowSetting, ReadsWhatItsWriterWroteAndWhatItWroteBefore)
 {
-	EXPECT_EQ(parseWindowString(""), WindowSetting{});
-	EXPECT_EQ(parseWindowString("a#3Ab"), (WindowSetting{"a#3Ab"}));
-	EXPECT_EQ(parseWindowString(":b"), (WindowSetting{"", "b"}));
-	EXPECT_EQ(parseWindowString("a::c:d"), (WindowSetting{"a", "", "c:d"}));
+	const std::pair<QString, WindowSetting> cases[] = {
+		{"", {}},
+		{"a#3Ab", {"a#3Ab"}},
+		{":b", {"", "b"}},
+		{"a:b:c.exe", {"a", "b", "c.exe"}},
+		{"::", {}},
+		{"a: b:c:d.exe", {"a: b", "c", "d.exe"}},
+		{":::", {":"}},
+		{"歌词 #1: 星 :: 2:Chrome_WidgetWin_1:SodaMusic.exe",
+		 {"歌词 #1: 星 :: 2", "Chrome_WidgetWin_1", "SodaMusic.exe"}},
+	};
+	for (const auto &[text, setting] : cases) {
+		EXPECT_EQ(parseWindowString(text), setting) << text.toStdString();
+		if (text.count(':') >= 2) {
+			EXPECT_EQ(setting.toPlainString(), text);
+		}
+	}
 }
 
 TEST_F(CaptureSource, ShowsThePlaceholderWithoutASetting)
@@ -81,6 +107,10 @@ TEST_F(CaptureSource, TakesOnlyTheWindowThatTheSettingNames)
 	EXPECT_TRUE(comesToShow({304, 50}));
 	capture("歌");
 	EXPECT_TRUE(comesToShow(placeholder));
+
+	const FakePlayer withColons("Player.exe", {className, "歌词: 星:", {305, 50}});
+	capture("歌词: 星:", "Player.exe");
+	EXPECT_TRUE(comesToShow({305, 50}));
 }
 
 // These cover the desktop, or close a window whose id the X server would at once give to another test's.
@@ -100,6 +130,20 @@ TEST_F(CaptureSourceAlone, BlendsByBrightnessAndSeesThroughWhatCoversTheWindow)
 
 	window.hide();
 	EXPECT_TRUE(comesToShow(placeholder));
+}
+
+TEST_F(CaptureSourceAlone, WithoutATitleTakesOnlyAWindowThatLooksLikeLyrics)
+{
+	const FakePlayer player("SodaMusic.exe", {className, "", {900, 600}});
+	capture("", "SodaMusic.exe");
+	EXPECT_TRUE(comesToShow(placeholder));
+	for (int round = 0; round < 2; ++round) {
+		{
+			const FakePlayer lyrics("SodaMusic.exe", {className, "", {500, 80}});
+			EXPECT_TRUE(comesToShow({500, 80}));
+		}
+		EXPECT_TRUE(comesToShow(placeholder));
+	}
 }
 
 TEST_F(CaptureSourceAlone, OutlivesPlayersThatResizeAndExitWhileItCaptures)

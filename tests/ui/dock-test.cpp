@@ -74,6 +74,27 @@ TEST_F(Dock, ADeviceThatIsGoneGivesWayToTheCable)
 	EXPECT_FALSE(findButton(*mainWindow, "下载驱动")->isVisible());
 }
 
+TEST_F(Dock, WithoutAChoiceTheCablesPlaybackSideIsPreselected)
+{
+	const struct {
+		QStringList devices;
+		int expected;
+	} cases[] = {
+		{{"Speakers", "CABLE Output (VB-Audio Virtual Cable)", "CABLE Input (VB-Audio Virtual Cable)"}, 2},
+		{{"Speakers", "CABLE_Input", "Headphones"}, 1},
+	};
+	for (const auto &[devices, expected] : cases) {
+		QStringList ids;
+		for (const QString &device : devices)
+			ids.append(sound.addDevice("sink" + QString::number(ids.size()), device));
+
+		const QuelvarSettingsDialog dialog(mainWindow.get());
+		EXPECT_EQ(comboWith(devices[0])->currentData().toString(), ids[expected])
+			<< devices.join(", ").toStdString();
+		sound.removeDevices();
+	}
+}
+
 TEST_F(Dock, WithoutADeviceTheOutputStaysOff)
 {
 	build();
