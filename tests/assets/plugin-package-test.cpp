@@ -95,6 +95,13 @@ TEST_F(PluginPackages, ABrokenOrHostileOneChangesNothing)
 		{with(R"({"plugin_id": "p", "dlls": "p.so"})"), "dlls 列表为空"},
 		{with(R"({"plugin_id": "p", "dlls": ["none.so", "../p.zip", "obs-ffmpeg.so", 7]})"),
 		 "没有可安装的 DLL"},
+		{with(R"json({"plugin_id": "a'; rm -r . & $(b)", "dlls": ["p.so"]})json"), "plugin_id 不可用"},
+		// What NTFS takes for OBS's own, and its short names.
+		{with(R"({"plugin_id": "wın-capture", "dlls": ["p.so"]})"), "plugin_id 不可用"},
+		{{{"plugin.json", R"({"plugin_id": "p", "dlls": ["wın-capture.so", "OBS-FF~1.SO"]})"},
+		  {"wın-capture.so"},
+		  {"OBS-FF~1.SO"}},
+		 "没有可安装的 DLL"},
 	};
 	for (const auto &[entries, message] : cases) {
 		const Outcome outcome = install(zipOf(entries));
@@ -107,7 +114,7 @@ TEST_F(PluginPackages, ABrokenOrHostileOneChangesNothing)
 
 TEST_F(PluginPackages, AGreedyManifestTakesNothingOfObsWithIt)
 {
-	ASSERT_TRUE(install(zipOf({{"plugin.json", R"json({"plugin_id": "a'; rm -r . & $(b)", "name": "'\nrm -r .",
+	ASSERT_TRUE(install(zipOf({{"plugin.json", R"json({"plugin_id": "a-b", "name": "a'; rm -r . & $(b)'\nrm -r .",
 					"dlls": ["p.so", "obs-ffmpeg.so", "../../bin/64bit/obs", "*"],
 					"data_folders": ["data", "data/obs-plugins", "data\\libobs", "data/obs-studio/", "bin",
 						"data/obs-plugins/obs-ffmpeg", "data/../../../下载", ""]})json"},

@@ -12,8 +12,8 @@ namespace {
 const PluginManifest plugin = {
 	.id = "a&b",
 	.name = "美颜 \"Pro\" & (100%)\r\n",
-	.dlls = {"美 颜.dll", "", "..\\evil.dll", "obs-ffmpeg.dll"},
-	.dataFolders = {"data/美颜 (1)", "data/obs-plugins"},
+	.dlls = {"meiyan-2.dll", "美 颜.dll", "", "..\\evil.dll", "obs-ffmpeg.dll"},
+	.dataFolders = {"data/meiyan_1", "data/美颜 (1)", "data/obs-plugins"},
 };
 const ObsFolders obs = {"D:/直播 100%"};
 
@@ -48,11 +48,11 @@ if %ERRORLEVEL%==0 (
 echo OBS 已关闭，开始安装插件...
 echo.
 if not exist "D:\直播 100%%\obs-plugins\64bit" mkdir "D:\直播 100%%\obs-plugins\64bit"
-if exist "C:\临时 %%T%%\a&b\美 颜.dll" (
-    copy /y "C:\临时 %%T%%\a&b\美 颜.dll" "D:\直播 100%%\obs-plugins\64bit\美 颜.dll" >nul
-    echo 已安装: 美 颜.dll
+if exist "C:\临时 %%T%%\a&b\meiyan-2.dll" (
+    copy /y "C:\临时 %%T%%\a&b\meiyan-2.dll" "D:\直播 100%%\obs-plugins\64bit\meiyan-2.dll" >nul
+    echo 已安装: meiyan-2.dll
 ) else (
-    echo 警告: 未找到 美 颜.dll
+    echo 警告: 未找到 meiyan-2.dll
 )
 if exist "C:\临时 %%T%%\a&b\data" (
     xcopy /s /e /y /i "C:\临时 %%T%%\a&b\data" "D:\直播 100%%\data" >nul
@@ -83,13 +83,13 @@ if %ERRORLEVEL%==0 (
 )
 echo OBS 已关闭，开始卸载...
 echo.
-if exist "D:\直播 100%%\obs-plugins\64bit\美 颜.dll" (
-    del /f /q "D:\直播 100%%\obs-plugins\64bit\美 颜.dll"
-    echo 已删除: 美 颜.dll
+if exist "D:\直播 100%%\obs-plugins\64bit\meiyan-2.dll" (
+    del /f /q "D:\直播 100%%\obs-plugins\64bit\meiyan-2.dll"
+    echo 已删除: meiyan-2.dll
 )
-if exist "D:\直播 100%%\data\美颜 (1)" (
-    rmdir /s /q "D:\直播 100%%\data\美颜 (1)"
-    echo 已删除目录: data/美颜 1
+if exist "D:\直播 100%%\data\meiyan_1" (
+    rmdir /s /q "D:\直播 100%%\data\meiyan_1"
+    echo 已删除目录: data/meiyan_1
 )
 if exist "D:\直播 100%%\data\obs-plugins\a&b" (
     rmdir /s /q "D:\直播 100%%\data\obs-plugins\a&b"
