@@ -31,7 +31,7 @@ std::string withCrLf(const char *text)
 
 TEST(PluginScripts, TheInstallScriptToTheByte)
 {
-	const StagedPackage staged = {"C:/临时 %T%/a&b", true, "E:/下载/p_plugin_extract"};
+	const StagedPackage staged = {"C:/临时 %T%/a&b", {"data/meiyan_1"}, "E:/下载/p_plugin_extract"};
 	EXPECT_EQ(asBatchFile(overwriteSteps(plugin, staged, obs), "C:/临时 %T%/install_plugin_a&b.bat"),
 		  withCrLf(R"bat(@echo off
 chcp 65001 >nul
@@ -60,13 +60,13 @@ if exist "C:\临时 %%T%%\a&b\meiyan-2.dll" (
 ) else (
     echo 警告: 未找到 meiyan-2.dll
 )
-if exist "C:\临时 %%T%%\a&b\data" (
-    xcopy /s /e /y /i "C:\临时 %%T%%\a&b\data" "D:\直播 100%%\data" >nul
+if exist "C:\临时 %%T%%\a&b\data\meiyan_1" (
+    xcopy /s /e /y /i "C:\临时 %%T%%\a&b\data\meiyan_1" "D:\直播 100%%\data\meiyan_1" >nul
     if errorlevel 2 (
-        echo 复制 data 目录失败
+        echo 复制目录失败: data/meiyan_1
         set "QUELVAR_FAILED=1"
     ) else (
-        echo 已复制 data 目录
+        echo 已复制目录: data/meiyan_1
     )
 )
 echo.

@@ -101,4 +101,13 @@ QStringList PluginManifest::usableDataFolders() const
 	return only(isUsableDataFolder, dataFolders);
 }
 
+QStringList PluginManifest::ownDataFolders() const
+{
+	QStringList folders = usableDataFolders();
+	if (isUsablePluginName(id))
+		folders.append("data/obs-plugins/" + id);
+	folders.removeDuplicates();
+	return folders;
+}
+
 } // namespace quelvar

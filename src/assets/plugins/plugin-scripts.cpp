@@ -44,11 +44,9 @@ platform::Script overwriteSteps(const PluginManifest &plugin, const StagedPackag
 		steps.push_back(InstallFile{toPath(staged.folder + '/' + dll), toPath(obs.pluginFile(dll)),
 					    say("已安装: %1", dll), say("警告: 未找到 %1", dll),
 					    say("安装失败: %1", dll)});
-	if (staged.hasData)
-		steps.push_back(MergeFolder{toPath(staged.folder + "/data"),
-					    toPath(obs.data()),
-					    {"已复制 data 目录"},
-					    {"复制 data 目录失败"}});
+	for (const QString &folder : staged.dataFolders)
+		steps.push_back(MergeFolder{toPath(staged.folder + '/' + folder), toPath(obs.root + '/' + folder),
+					    say("已复制目录: %1", folder), say("复制目录失败: %1", folder)});
 	append(steps, {
 			      Echo{},
 			      Conclude{say("插件 \"%1\" 安装完成！正在启动 OBS...", plugin.name),
@@ -99,7 +97,7 @@ Outcome startOverwrite(const PluginPackage &package, const QString &serverAssetN
 	if (!package.stageIn(folder))
 		return loggedFailure("无法暂存插件文件。");
 
-	const StagedPackage staged = {folder, QFileInfo(folder + "/data").isDir(), package.extractionFolder()};
+	const StagedPackage staged = {folder, package.dataFoldersIn(folder), package.extractionFolder()};
 	const QString script =
 		writeScript("install_plugin_" + plugin.id, overwriteSteps(plugin, staged, installed.folders()));
 	if (script.isEmpty())
