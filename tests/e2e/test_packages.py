@@ -103,9 +103,22 @@ class Packages(Journey):
         self.assertIn("[素材库] DLL 已复制", self.obs.log())
         self.assertEqual(self.program_files(), before)
         self.assertEqual((data / "locale/zh-CN.ini").read_text(), "旧")
+
+        # Another plug-in's file by the name of one of this one's.
+        (self.obs.plugins / "hello-helper.so").write_text("another plug-in's")
+        before = self.program_files()
+        self.offer_plugin("占用.zip", packages.plugin_package(helper=True))
+        self.click("刷新", window=LIBRARY)
+        self.find(text="占用")
+        self.click_again("安装")
+        self.find(window="安装失败")
+        self.screenshot("plugin-file-in-the-way")
+        self.answer("安装失败", "OBS 的插件目录中已有文件 hello-helper.so，它不属于此插件。")
+        self.wait_for_log("[素材库] 插件目录中已有不属于此插件的文件: ")
+        self.assertEqual(self.program_files(), before)
         self.restart()
         self.quit()
-        self.assertNotIn("hello-plugin", self.last_log)
+        self.assertNotIn("[hello-plugin]", self.last_log)
 
     def test_an_uninstall_that_cannot_remove_a_file_says_so(self):
         self.offer_plugin("示例插件.zip", packages.plugin_package(helper=True))
