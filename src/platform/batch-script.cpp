@@ -2,6 +2,9 @@
 
 #include "platform/text.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 namespace quelvar::platform {
 namespace {
 
@@ -18,12 +21,38 @@ std::string delayLine(int seconds)
 	return "timeout /t " + std::to_string(seconds) + " /nobreak >nul";
 }
 
-Lines ifExists(const std::filesystem::path &path, const std::string &command, const Echo &done)
+// Set once a step has failed. A script that asks for it clears it first: it may come with the environment.
+constexpr const char *failureMark = "QUELVAR_FAILED";
+
+Lines indented(Lines lines)
 {
-	const std::string test = "if exist " + quoteForBatch(path);
-	if (done.format.empty())
-		return {test + " " + command};
-	return {test + " (", "    " + command, "    " + echoLine(done), ")"};
+	for (std::string &line : lines)
+		line.insert(0, "    ");
+	return lines;
+}
+
+Lines ifExists(const std::filesystem::path &path, const Lines &then, const Lines &otherwise = {})
+{
+	Lines lines = {"if exist " + quoteForBatch(path) + " ("};
+	std::ranges::move(indented(then), std::back_inserter(lines));
+	if (!otherwise.empty()) {
+		lines.push_back(") else (");
+		std::ranges::move(indented(otherwise), std::back_inserter(lines));
+	}
+	lines.push_back(")");
+	return lines;
+}
+
+// Runs the command, then says by a test of what it left whether it failed, and marks the script when it did.
+Lines reported(const std::string &command, const std::string &failure, const Echo &done, const Echo &failed)
+{
+	return {command,
+		"if " + failure + " (",
+		"    " + echoLine(failed),
+		"    set \"" + std::string(failureMark) + "=1\"",
+		") else (",
+		"    " + echoLine(done),
+		")"};
 }
 
 Lines linesOf(const Echo &step)
@@ -48,28 +77,41 @@ Lines linesOf(const MakeFolder &step)
 
 Lines linesOf(const InstallFile &step)
 {
-	return {"if exist " + quoteForBatch(step.from) + " (",
-		"    copy /y " + quoteForBatch(step.from) + " " + quoteForBatch(step.to) + " >nul",
-		"    " + echoLine(step.done),
-		") else (",
-		"    " + echoLine(step.missing),
-		")"};
+	const std::string copy = "copy /y " + quoteForBatch(step.from) + " " + quoteForBatch(step.to) + " >nul";
+	return ifExists(step.from, reported(copy, "errorlevel 1", step.done, step.failed), {echoLine(step.missing)});
 }
 
+// Level 1 only says that there was no file to copy, as for a folder of empty folders.
 Lines linesOf(const MergeFolder &step)
 {
 	const std::string paths = quoteForBatch(step.from) + " " + quoteForBatch(step.into);
-	return ifExists(step.from, "xcopy /s /e /y /i " + paths + " >nul", step.done);
+	return ifExists(step.from,
+			reported("xcopy /s /e /y /i " + paths + " >nul", "errorlevel 2", step.done, step.failed));
+}
+
+// Neither del nor rmdir sets the error level reliably, so what is left is looked at.
+Lines removal(const std::string &command, const std::filesystem::path &path, const Echo &done, const Echo &failed)
+{
+	const std::string removes = command + " " + quoteForBatch(path);
+	if (done.format.empty() && failed.format.empty())
+		return {"if exist " + quoteForBatch(path) + " " + removes};
+	return ifExists(path, reported(removes, "exist " + quoteForBatch(path), done, failed));
 }
 
 Lines linesOf(const RemoveFile &step)
 {
-	return ifExists(step.file, "del /f /q " + quoteForBatch(step.file), step.done);
+	return removal("del /f /q", step.file, step.done, step.failed);
 }
 
 Lines linesOf(const RemoveFolder &step)
 {
-	return ifExists(step.folder, "rmdir /s /q " + quoteForBatch(step.folder), step.done);
+	return removal("rmdir /s /q", step.folder, step.done, step.failed);
+}
+
+Lines linesOf(const Conclude &step)
+{
+	return {"if defined " + std::string(failureMark) + " (", "    " + echoLine(step.failed), ") else (",
+		"    " + echoLine(step.succeeded), ")"};
 }
 
 Lines linesOf(const StartProgram &step)
@@ -111,6 +153,8 @@ std::string echoedText(const Echo &echo)
 std::string batchScript(const Script &steps, const std::filesystem::path &ownPath)
 {
 	std::string text = "@echo off\r\nchcp 65001 >nul\r\n";
+	if (std::ranges::any_of(steps, [](const ScriptStep &step) { return holds_alternative<Conclude>(step); }))
+		text += "set \"" + std::string(failureMark) + "=\"\r\n";
 	for (const ScriptStep &step : steps) {
 		for (const std::string &line : std::visit([](const auto &each) { return linesOf(each); }, step))
 			text += line + "\r\n";

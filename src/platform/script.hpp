@@ -26,28 +26,40 @@ struct MakeFolder {
 	std::filesystem::path folder;
 };
 
-// The steps that copy or remove something do so only when it exists.
+// The steps that copy or remove something do so only when it exists. Each then says whether it did its work;
+// one that failed marks the script, and Conclude says so.
 struct InstallFile {
 	std::filesystem::path from;
 	std::filesystem::path to;
 	Echo done;
 	Echo missing;
+	Echo failed;
 };
 
 struct MergeFolder {
 	std::filesystem::path from;
 	std::filesystem::path into;
 	Echo done;
+	Echo failed;
 };
 
 struct RemoveFile {
 	std::filesystem::path file;
 	Echo done;
+	Echo failed;
 };
 
+// Without either line, as for a temporary folder, a failure goes unsaid and unmarked.
 struct RemoveFolder {
 	std::filesystem::path folder;
-	Echo done = {}; // Nothing is said when this is empty.
+	Echo done = {};
+	Echo failed = {};
+};
+
+// Says the first line when no step before it failed, else the second.
+struct Conclude {
+	Echo succeeded;
+	Echo failed;
 };
 
 struct StartProgram {
@@ -62,9 +74,9 @@ struct WaitForKey {};
 
 } // namespace script
 
-using ScriptStep =
-	std::variant<script::Echo, script::WaitForObs, script::MakeFolder, script::InstallFile, script::MergeFolder,
-		     script::RemoveFile, script::RemoveFolder, script::StartProgram, script::Delay, script::WaitForKey>;
+using ScriptStep = std::variant<script::Echo, script::WaitForObs, script::MakeFolder, script::InstallFile,
+				script::MergeFolder, script::RemoveFile, script::RemoveFolder, script::Conclude,
+				script::StartProgram, script::Delay, script::WaitForKey>;
 using Script = std::vector<ScriptStep>;
 
 // With its dot.

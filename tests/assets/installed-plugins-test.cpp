@@ -11,9 +11,14 @@ using PluginRecord = PluginTest;
 
 TEST(PluginNames, NoSpellingReachesWhatIsNotThePlugins)
 {
-	for (const char *name : {"move-transition", "插件 a&b^c (1).dll", "obs-ffmpeg-extra.dll", "nightly-build~1"})
+	for (const char *name : {"move-transition", "obs-ffmpeg-extra.dll", "Beauty_Cam-2.1.dll"})
 		EXPECT_TRUE(isUsablePluginName(name)) << name;
 	for (const char *name : {"",
+				 "插件 a&b^c (1).dll",
+				 "a b.dll",
+				 "wın-capture.dll", // NTFS takes "ı" for "I"; Qt's case folding does not.
+				 "ｗin-capture.dll",
+				 "nightly-build~1",
 				 ".",
 				 "..",
 				 ".. ",
@@ -39,11 +44,27 @@ TEST(PluginNames, NoSpellingReachesWhatIsNotThePlugins)
 
 	for (const char *folder : {"data/obs-plugins/mine", "data/obs-plugins/mine/libobs", "data/mine"})
 		EXPECT_TRUE(isUsableDataFolder(folder)) << folder;
-	for (const char *folder :
-	     {"", "data", "data/", "data/.", "data/..", "data/a/../libobs", "/data/a", "bin/64bit", "data/obs-plugins",
-	      "data/OBS-Plugins", "data/obs-plugins/", "data/obs-plugins. ", "data/obs-plugins/ ", "data/OBS-PL~1",
-	      "data/LibOBS", "data/libobs./a", "data/obs-studio/themes", "data/obs-scripting ",
-	      "data/obs-plugins/Win-Capture/locale"})
+	for (const char *folder : {"",
+				   "data",
+				   "data/",
+				   "data/.",
+				   "data/..",
+				   "data/a/../libobs",
+				   "/data/a",
+				   "bin/64bit",
+				   "data/obs-plugins",
+				   "data/OBS-Plugins",
+				   "data/obs-plugins/",
+				   "data/obs-plugins. ",
+				   "data/obs-plugins/ ",
+				   "data/OBS-PL~1",
+				   "data/LibOBS",
+				   "data/libobs./a",
+				   "data/obs-studio/themes",
+				   "data/obs-scripting ",
+				   "data/obs-plugins/Win-Capture/locale",
+				   "data/obs-plugins/wın-capture",
+				   "data/美颜"})
 		EXPECT_FALSE(isUsableDataFolder(folder)) << folder;
 }
 

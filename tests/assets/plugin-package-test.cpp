@@ -1,6 +1,7 @@
 #include "assets/plugin-test.hpp"
 #include "assets/plugins/plugin-scripts.hpp"
 #include "common/files.hpp"
+#include "support/test-files.hpp"
 #include "support/zip-builder.hpp"
 
 #include <QDir>
@@ -95,6 +96,22 @@ TEST_F(PluginPackages, ABrokenOrHostileOneChangesNothing)
 		{with(R"({"plugin_id": "p", "dlls": "p.so"})"), "dlls 列表为空"},
 		{with(R"({"plugin_id": "p", "dlls": ["none.so", "../p.zip", "obs-ffmpeg.so", 7]})"),
 		 "没有可安装的 DLL"},
+		{with(R"json({"plugin_id": "a'; rm -r . & $(b)", "dlls": ["p.so"]})json"), "plugin_id 不可用"},
+		// What NTFS takes for OBS's own, and its short names.
+		{with(R"({"plugin_id": "wın-capture", "dlls": ["p.so"]})"), "plugin_id 不可用"},
+		{{{"plugin.json", R"({"plugin_id": "p", "dlls": ["wın-capture.so", "OBS-FF~1.SO"]})"},
+		  {"wın-capture.so"},
+		  {"OBS-FF~1.SO"}},
+		 "没有可安装的 DLL"},
+		{beside({"data/libobs/default.effect", "replaced"}), "data/libobs 不属于此插件"},
+		{beside({"data/obs-plugins/obs-ffmpeg/en.ini", "replaced"}),
+		 "data/obs-plugins/obs-ffmpeg 不属于此插件"},
+		{{{"plugin.json",
+		   R"({"plugin_id": "p", "dlls": ["p.so"], "data_folders": ["data/libobs", "data/ın"]})"},
+		  {"p.so"},
+		  {"data/obs-plugins/p/en.ini"},
+		  {"data/ın/a"}},
+		 "data/ın 不属于此插件"},
 	};
 	for (const auto &[entries, message] : cases) {
 		const Outcome outcome = install(zipOf(entries));
@@ -107,7 +124,7 @@ TEST_F(PluginPackages, ABrokenOrHostileOneChangesNothing)
 
 TEST_F(PluginPackages, AGreedyManifestTakesNothingOfObsWithIt)
 {
-	ASSERT_TRUE(install(zipOf({{"plugin.json", R"json({"plugin_id": "a'; rm -r . & $(b)", "name": "'\nrm -r .",
+	ASSERT_TRUE(install(zipOf({{"plugin.json", R"json({"plugin_id": "a-b", "name": "a'; rm -r . & $(b)'\nrm -r .",
 					"dlls": ["p.so", "obs-ffmpeg.so", "../../bin/64bit/obs", "*"],
 					"data_folders": ["data", "data/obs-plugins", "data\\libobs", "data/obs-studio/", "bin",
 						"data/obs-plugins/obs-ffmpeg", "data/../../../下载", ""]})json"},
@@ -119,15 +136,39 @@ TEST_F(PluginPackages, AGreedyManifestTakesNothingOfObsWithIt)
 	expectOnlyObsAndTheZip();
 }
 
+TEST_F(PluginPackages, AFreshInstallReplacesNoFileInThePluginFolder)
+{
+	putFile(obs.pluginFile("shared.so"), "another plug-in's");
+	const QString zip = zipOf({{"plugin.json", R"({"plugin_id": "p", "dlls": ["p.so", "shared.so"]})"},
+				   {"p.so"},
+				   {"shared.so", "this plug-in's"}});
+	EXPECT_EQ(install(zip).message, "OBS 的插件目录中已有文件 shared.so，它不属于此插件。\n"
+					"为免覆盖其他插件或 OBS 的文件，没有安装任何文件。");
+	EXPECT_EQ(contentsOf(obs.pluginFile("shared.so")), "another plug-in's");
+	QFile::remove(obs.pluginFile("shared.so"));
+	expectOnlyObsAndTheZip();
+}
+
 TEST_F(PluginPackages, ReportsALackOfSpaceAndAFailedCopy)
 {
-	const QString zip = zipOf({{"plugin.json", manifest}, {"p.so"}, {"data/libobs", "a file for a folder"}});
-	EXPECT_EQ(install(zip).message, "data 目录复制失败。");
-
-	QFile::remove(obs.pluginFile("p.so"));
-	QDir().mkpath(obs.pluginFile("p.so"));
-	EXPECT_EQ(install(zip).message, "DLL 复制失败：p.so");
-	expectOnlyObsAndTheZip();
+	putFile(obs.pluginData("p") + "/a.ini", "old");
+	const QString zip =
+		zipOf({{"plugin.json", R"({"plugin_id": "p", "dlls": ["p.so"], "data_folders": ["data/p"]})"},
+		       {"p.so", "code"},
+		       {"data/p/new/x.ini"},
+		       {"data/obs-plugins/p/a.ini", "new"},
+		       {"data/obs-plugins/p/b.bin", QByteArray(2000, 'b')}});
+	PluginPackage package(zip);
+	ASSERT_TRUE(package.open(obs, "名").ok);
+	const QStringList before = filesBelow(folder.path());
+	{
+		const FullDisk fullDisk(1000);
+		EXPECT_EQ(package.copyInto(obs).message, "data 目录复制失败。");
+	}
+	EXPECT_EQ(filesBelow(folder.path()), before);
+	EXPECT_EQ(contentsOf(obs.pluginData("p") + "/a.ini"), "old");
+	EXPECT_FALSE(QFileInfo::exists(obs.root + "/data/p"));
+	EXPECT_TRUE(log.contains("已撤销本次安装复制的文件"));
 
 	// A sparse file, which takes no room.
 	ASSERT_TRUE(QFile::resize(zip, std::filesystem::space(obs.root.toStdString()).free / 2));
@@ -140,14 +181,16 @@ TEST_F(PluginPackages, AnOverwriteIsStagedFromAnotherDrive)
 	ASSERT_NE(QStorageInfo(otherDrive.path()), QStorageInfo(QDir::temp()));
 	const QString staging = QDir::temp().filePath("obs_plugin_staging/p");
 	putFile(staging + "/stale.so", {});
-	PluginPackage package(putFile(otherDrive.filePath("p.zip"),
-				      buildZip({{"plugin.json", manifest}, {"p.so", "new"}, {"data/p/a"}})));
+	PluginPackage package(
+		putFile(otherDrive.filePath("p.zip"),
+			buildZip({{"plugin.json", manifest}, {"p.so", "new"}, {"data/obs-plugins/p/a"}})));
 	ASSERT_TRUE(package.open(obs, "新").ok);
 
 	ASSERT_TRUE(startOverwrite(package, "p.zip", installed, [](const QString &script) {
-			    return script.endsWith("/install_plugin_p.sh") && contentsOf(script).contains("/p/data");
+			    return script.endsWith("/install_plugin_p.sh") &&
+				   contentsOf(script).contains("/p/data/obs-plugins/p");
 		    }).ok);
-	EXPECT_EQ(filesBelow(staging), QStringList({"data/p/a", "p.so", "plugin.json"}));
+	EXPECT_EQ(filesBelow(staging), QStringList({"data/obs-plugins/p/a", "p.so", "plugin.json"}));
 	EXPECT_EQ(savedRecords()["p"].toObject()["server_asset_name"], "p.zip");
 }
 

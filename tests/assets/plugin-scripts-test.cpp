@@ -12,8 +12,8 @@ namespace {
 const PluginManifest plugin = {
 	.id = "a&b",
 	.name = "美颜 \"Pro\" & (100%)\r\n",
-	.dlls = {"美 颜.dll", "", "..\\evil.dll", "obs-ffmpeg.dll"},
-	.dataFolders = {"data/美颜 (1)", "data/obs-plugins"},
+	.dlls = {"meiyan-2.dll", "美 颜.dll", "", "..\\evil.dll", "obs-ffmpeg.dll"},
+	.dataFolders = {"data/meiyan_1", "data/美颜 (1)", "data/obs-plugins"},
 };
 const ObsFolders obs = {"D:/直播 100%"};
 
@@ -31,10 +31,11 @@ std::string withCrLf(const char *text)
 
 TEST(PluginScripts, TheInstallScriptToTheByte)
 {
-	const StagedPackage staged = {"C:/临时 %T%/a&b", true, "E:/下载/p_plugin_extract"};
+	const StagedPackage staged = {"C:/临时 %T%/a&b", {"data/meiyan_1"}, "E:/下载/p_plugin_extract"};
 	EXPECT_EQ(asBatchFile(overwriteSteps(plugin, staged, obs), "C:/临时 %T%/install_plugin_a&b.bat"),
 		  withCrLf(R"bat(@echo off
 chcp 65001 >nul
+set "QUELVAR_FAILED="
 echo 正在覆盖安装插件: 美颜 Pro  100
 echo.
 echo 正在等待 OBS 完全退出...
@@ -48,18 +49,32 @@ if %ERRORLEVEL%==0 (
 echo OBS 已关闭，开始安装插件...
 echo.
 if not exist "D:\直播 100%%\obs-plugins\64bit" mkdir "D:\直播 100%%\obs-plugins\64bit"
-if exist "C:\临时 %%T%%\a&b\美 颜.dll" (
-    copy /y "C:\临时 %%T%%\a&b\美 颜.dll" "D:\直播 100%%\obs-plugins\64bit\美 颜.dll" >nul
-    echo 已安装: 美 颜.dll
+if exist "C:\临时 %%T%%\a&b\meiyan-2.dll" (
+    copy /y "C:\临时 %%T%%\a&b\meiyan-2.dll" "D:\直播 100%%\obs-plugins\64bit\meiyan-2.dll" >nul
+    if errorlevel 1 (
+        echo 安装失败: meiyan-2.dll
+        set "QUELVAR_FAILED=1"
+    ) else (
+        echo 已安装: meiyan-2.dll
+    )
 ) else (
-    echo 警告: 未找到 美 颜.dll
+    echo 警告: 未找到 meiyan-2.dll
 )
-if exist "C:\临时 %%T%%\a&b\data" (
-    xcopy /s /e /y /i "C:\临时 %%T%%\a&b\data" "D:\直播 100%%\data" >nul
-    echo 已复制 data 目录
+if exist "C:\临时 %%T%%\a&b\data\meiyan_1" (
+    xcopy /s /e /y /i "C:\临时 %%T%%\a&b\data\meiyan_1" "D:\直播 100%%\data\meiyan_1" >nul
+    if errorlevel 2 (
+        echo 复制目录失败: data/meiyan_1
+        set "QUELVAR_FAILED=1"
+    ) else (
+        echo 已复制目录: data/meiyan_1
+    )
 )
 echo.
-echo 插件 "美颜 Pro  100" 安装完成！正在启动 OBS...
+if defined QUELVAR_FAILED (
+    echo 插件 "美颜 Pro  100" 未能完成安装，失败的步骤见上。正在启动 OBS...
+) else (
+    echo 插件 "美颜 Pro  100" 安装完成！正在启动 OBS...
+)
 start "" "D:\直播 100%%\bin\64bit\obs64.exe"
 timeout /t 3 /nobreak >nul
 if exist "C:\临时 %%T%%\a&b" rmdir /s /q "C:\临时 %%T%%\a&b"
@@ -72,6 +87,7 @@ TEST(PluginScripts, TheUninstallScriptToTheByte)
 {
 	EXPECT_EQ(asBatchFile(uninstallSteps(plugin, obs), "C:/临时 %T%/uninstall_a&b.bat"), withCrLf(R"bat(@echo off
 chcp 65001 >nul
+set "QUELVAR_FAILED="
 echo 正在等待 OBS 关闭以卸载插件: 美颜 Pro  100
 echo.
 :wait_loop
@@ -83,20 +99,39 @@ if %ERRORLEVEL%==0 (
 )
 echo OBS 已关闭，开始卸载...
 echo.
-if exist "D:\直播 100%%\obs-plugins\64bit\美 颜.dll" (
-    del /f /q "D:\直播 100%%\obs-plugins\64bit\美 颜.dll"
-    echo 已删除: 美 颜.dll
+if exist "D:\直播 100%%\obs-plugins\64bit\meiyan-2.dll" (
+    del /f /q "D:\直播 100%%\obs-plugins\64bit\meiyan-2.dll"
+    if exist "D:\直播 100%%\obs-plugins\64bit\meiyan-2.dll" (
+        echo 删除失败: meiyan-2.dll
+        set "QUELVAR_FAILED=1"
+    ) else (
+        echo 已删除: meiyan-2.dll
+    )
 )
-if exist "D:\直播 100%%\data\美颜 (1)" (
-    rmdir /s /q "D:\直播 100%%\data\美颜 (1)"
-    echo 已删除目录: data/美颜 1
+if exist "D:\直播 100%%\data\meiyan_1" (
+    rmdir /s /q "D:\直播 100%%\data\meiyan_1"
+    if exist "D:\直播 100%%\data\meiyan_1" (
+        echo 删除目录失败: data/meiyan_1
+        set "QUELVAR_FAILED=1"
+    ) else (
+        echo 已删除目录: data/meiyan_1
+    )
 )
 if exist "D:\直播 100%%\data\obs-plugins\a&b" (
     rmdir /s /q "D:\直播 100%%\data\obs-plugins\a&b"
-    echo 已清理旧安装记录目录: ab
+    if exist "D:\直播 100%%\data\obs-plugins\a&b" (
+        echo 清理旧安装记录目录失败: ab
+        set "QUELVAR_FAILED=1"
+    ) else (
+        echo 已清理旧安装记录目录: ab
+    )
 )
 echo.
-echo 插件 "美颜 Pro  100" 卸载完成！
+if defined QUELVAR_FAILED (
+    echo 插件 "美颜 Pro  100" 未能完成卸载，失败的步骤见上。
+) else (
+    echo 插件 "美颜 Pro  100" 卸载完成！
+)
 start "" "D:\直播 100%%\bin\64bit\obs64.exe"
 echo 按任意键关闭此窗口...
 pause >nul

@@ -22,3 +22,8 @@ class Loading(Journey):
         symbols = subprocess.check_output(["nm", "-D", "--defined-only", "-j", BUILD / "quelvar.so"], text=True)
         names = "author description free_locale load set_locale set_pointer unload ver".split()
         self.assertEqual(sorted(symbols.split()), [f"obs_module_{name}" for name in names])
+
+    def test_the_module_names_no_folder_of_this_machine_to_load_from(self):
+        dynamic = subprocess.check_output(["readelf", "-d", BUILD / "quelvar.so"], text=True)
+        self.assertIn("libobs.so", dynamic)
+        self.assertNotRegex(dynamic, r"\((RPATH|RUNPATH)\)")

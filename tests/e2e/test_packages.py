@@ -24,6 +24,12 @@ class Packages(Journey):
         time.sleep(DOWNLOAD_CLICK_INTERVAL)
         self.click(text)
 
+    def offer_plugin(self, name, package):
+        """Makes the package the category's one card, under a name of its own so that nothing earlier is reused."""
+        (self.service.files / name).write_bytes(package)
+        item = {"name": name, "type": "plugin", "url": self.service.url_of(f"/{name}")}
+        self.service.override("category=plugin", body=json.dumps({"success": True, "items": [item]}).encode())
+
     def program_files(self):
         paths = (path for path in self.obs.root.rglob("*") if not path.is_relative_to(self.obs.downloads))
         return {path: path.is_file() and (path.stat().st_size, path.stat().st_mtime_ns) for path in paths}
@@ -67,6 +73,78 @@ class Packages(Journey):
         self.assertEqual(self.saved_settings()["InstalledPlugins"], "{}")
         self.assertEqual({path.name for path in (self.obs.downloads / "插件").iterdir()}, {"示例插件.zip", "新版.zip"})
         wait_until(lambda: not [*self.obs.temp.glob("*.sh"), *self.obs.temp.glob("obs_plugin_staging/*")], "tidiness")
+
+    def test_a_plugin_that_is_not_installed_whole_leaves_nothing_behind(self):
+        self.offer_plugin("覆盖.zip", packages.plugin_package(files={"data/libobs/default.effect": "// not OBS's"}))
+        before = self.program_files()
+        self.start()
+        self.open_category("插件")
+        self.click("安装")
+        self.find(window="安装失败")
+        self.screenshot("plugin-refused")
+        self.assertEqual(
+            self.answer("安装失败", "不属于此插件"),
+            "插件包中的 data/libobs 不属于此插件，已拒绝安装。\n"
+            "插件只能带有 plugin.json 的 data_folders 中列出的目录，或 data/obs-plugins/hello-plugin。",
+        )
+        self.wait_for_log("[素材库] 插件包的 data 目录中有不属于此插件的内容: data/libobs")
+        self.assertEqual(self.program_files(), before)
+
+        # Left by an earlier version installed by hand: a folder where this one has a file, so the copy fails midway.
+        data = self.obs.root / "data/obs-plugins/hello-plugin"
+        (data / "locale").mkdir(parents=True)
+        (data / "locale/zh-CN.ini").write_text("旧")
+        (data / "version.txt/旧版本").mkdir(parents=True)
+        before = self.program_files()
+        locale = {"data/obs-plugins/hello-plugin/locale/zh-CN.ini": "新"}
+        self.offer_plugin("半途.zip", packages.plugin_package(files=locale))
+        self.click("刷新", window=LIBRARY)
+        self.find(text="半途")
+        self.click_again("安装")
+        self.find(window="安装失败")
+        self.screenshot("plugin-install-taken-back")
+        self.answer("安装失败", "data 目录复制失败。")
+        self.wait_for_log("[素材库] 已撤销本次安装复制的文件")
+        self.assertIn("[素材库] DLL 已复制", self.obs.log())
+        self.assertEqual(self.program_files(), before)
+        self.assertEqual((data / "locale/zh-CN.ini").read_text(), "旧")
+
+        # Another plug-in's file by the name of one of this one's.
+        (self.obs.plugins / "hello-helper.so").write_text("another plug-in's")
+        before = self.program_files()
+        self.offer_plugin("占用.zip", packages.plugin_package(helper=True))
+        self.click("刷新", window=LIBRARY)
+        self.find(text="占用")
+        self.click_again("安装")
+        self.find(window="安装失败")
+        self.screenshot("plugin-file-in-the-way")
+        self.answer("安装失败", "OBS 的插件目录中已有文件 hello-helper.so，它不属于此插件。")
+        self.wait_for_log("[素材库] 插件目录中已有不属于此插件的文件: ")
+        self.assertEqual(self.program_files(), before)
+        self.restart()
+        self.quit()
+        self.assertNotIn("[hello-plugin]", self.last_log)
+
+    def test_an_uninstall_that_cannot_remove_a_file_says_so(self):
+        self.offer_plugin("示例插件.zip", packages.plugin_package(helper=True))
+        self.start()
+        self.open_category("插件")
+        self.click("安装")
+        self.answer("安装成功", '插件 "示例插件" 安装成功！', "No")
+        # As a file that another program holds cannot be removed on Windows.
+        helper = self.obs.plugins / "hello-helper.so"
+        helper.unlink()
+        (helper / "held").mkdir(parents=True)
+        self.click_again("卸载")
+        self.answer("确认卸载", '确定要卸载插件 "示例插件" 吗？', "Yes")
+        self.follow_restart()
+
+        printed = self.obs.output()
+        self.assertIn("已删除: hello-plugin.so\n", printed)
+        self.assertIn("删除失败: hello-helper.so\n", printed)
+        self.assertIn('插件 "示例插件" 未能完成卸载，失败的步骤见上。\n', printed)
+        self.assertNotIn("卸载完成", printed)
+        self.assertFalse((self.obs.plugins / "hello-plugin.so").exists())
 
     def test_obs_closes_while_an_overwrite_is_being_asked_for(self):
         (self.obs.plugins / "hello-plugin.so").write_text("put here by hand")

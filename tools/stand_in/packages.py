@@ -45,23 +45,26 @@ def config_pack():
     return zip_of({"stage/config.json": json.dumps(STAGE), "stage/resources/images/stage.png": picture})
 
 
-def plugin_package(version=1):
-    """For the OBS on this machine: the module is compiled on the spot."""
+def plugin_package(version=1, helper=False, files=None):
+    """For the OBS on this machine: the module is compiled on the spot. A helper is a second copy of it, and the
+    files are put in the package besides."""
     with tempfile.TemporaryDirectory() as folder:
         module = Path(folder) / "module.so"
         command = ["cc", "-shared", "-fPIC", f"-DVERSION={version}", "-o", module, "-x", "c", "-"]
         subprocess.run(command, input=PLUGIN_SOURCE, text=True, check=True)
+        dlls = ["hello-plugin.so", "hello-helper.so"] if helper else ["hello-plugin.so"]
         manifest = {
             "plugin_id": "hello-plugin",
             "name": "示例插件",
-            "dlls": ["hello-plugin.so"],
+            "dlls": dlls,
             "data_folders": ["data/obs-plugins/hello-plugin"],
         }
         return zip_of(
             {
                 "plugin.json": json.dumps(manifest),
-                "hello-plugin.so": module.read_bytes(),
+                **{dll: module.read_bytes() for dll in dlls},
                 "data/obs-plugins/hello-plugin/version.txt": str(version),
+                **(files or {}),
             }
         )
 

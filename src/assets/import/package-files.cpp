@@ -33,16 +33,61 @@ QString folderBeside(const QString &zip, const QString &ending)
 	return file.absolutePath() + '/' + file.completeBaseName() + ending;
 }
 
-bool mergeFolder(const QString &from, const QString &into)
+bool FileChanges::makeFolder(const QString &folder)
 {
-	const auto merge = [&into](const QFileInfo &entry) {
+	QString outermost;
+	for (QString missing = QDir::cleanPath(folder); !QFileInfo::exists(missing);
+	     missing = QFileInfo(missing).path())
+		outermost = missing;
+	if (!QDir().mkpath(folder))
+		return false;
+	if (!outermost.isEmpty())
+		changes.append({outermost, {}});
+	return true;
+}
+
+// The replaced file is moved aside where it can be, so that it comes back as it was.
+bool FileChanges::copyFile(const QString &from, const QString &to)
+{
+	const QFileInfo target(to);
+	if (target.isDir())
+		return false;
+	const QString copy = target.exists() ? copies.filePath(QString::number(changes.size())) : QString();
+	if (!copy.isEmpty() && !(copies.isValid() && (QFile::rename(to, copy) || quelvar::copyFile(to, copy))))
+		return false;
+	changes.append({to, copy});
+	return quelvar::copyFile(from, to);
+}
+
+bool FileChanges::undo()
+{
+	bool undone = true;
+	for (auto change = changes.crbegin(); change != changes.crend(); ++change) {
+		const QString &path = change->path;
+		if (QFileInfo(path).isDir())
+			undone = QDir(path).removeRecursively() && undone;
+		else if (QFileInfo::exists(path))
+			undone = QFile::remove(path) && undone;
+		if (!change->saved.isEmpty())
+			undone = (QFile::rename(change->saved, path) || quelvar::copyFile(change->saved, path)) &&
+				 undone;
+	}
+	changes.clear();
+	return undone;
+}
+
+bool mergeFolder(const QString &from, const QString &into, FileChanges *changes)
+{
+	const auto merge = [&into, changes](const QFileInfo &entry) {
 		const QString target = into + '/' + entry.fileName();
 		if (entry.isDir())
-			return mergeFolder(entry.filePath(), target);
-		return haveSameContents(entry.filePath(), target) || copyFile(entry.filePath(), target);
+			return mergeFolder(entry.filePath(), target, changes);
+		if (haveSameContents(entry.filePath(), target))
+			return true;
+		return changes ? changes->copyFile(entry.filePath(), target) : copyFile(entry.filePath(), target);
 	};
 	const QDir source(from);
-	return source.exists() && QDir().mkpath(into) &&
+	return source.exists() && (changes ? changes->makeFolder(into) : QDir().mkpath(into)) &&
 	       std::ranges::all_of(source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), merge);
 }
 

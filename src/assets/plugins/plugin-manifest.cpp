@@ -33,11 +33,12 @@ bool isAmong(const Names &names, const QString &name)
 	});
 }
 
-// Windows knows most files by a short name too, such as "OBS-PL~1", which would get past the lists above.
+// Only names that every file system compares as the lists above do. NTFS folds case by its own table, in which
+// "wın-capture" is "win-capture", and knows most files by a short name too, such as "OBS-PL~1".
 bool isPlainName(const QString &name)
 {
-	const QRegularExpression shortName(R"(^[^.]{1,6}~\d+(\.[^.]{1,3})?$)");
-	return isSafeFileName(name) && !name.contains('%') && !name.contains(shortName);
+	const QRegularExpression plain(R"(^[A-Za-z0-9._-]+$)");
+	return isSafeFileName(name) && name.contains(plain);
 }
 
 QStringList textsOf(const QJsonValue &array)
@@ -98,6 +99,15 @@ QStringList PluginManifest::usableDlls() const
 QStringList PluginManifest::usableDataFolders() const
 {
 	return only(isUsableDataFolder, dataFolders);
+}
+
+QStringList PluginManifest::ownDataFolders() const
+{
+	QStringList folders = usableDataFolders();
+	if (isUsablePluginName(id))
+		folders.append("data/obs-plugins/" + id);
+	folders.removeDuplicates();
+	return folders;
 }
 
 } // namespace quelvar

@@ -26,6 +26,9 @@ struct PluginManifest {
 
 	QStringList usableDlls() const;
 	QStringList usableDataFolders() const;
+
+	// What an install may fill: the folders that the uninstall removes, including that of an earlier scheme.
+	QStringList ownDataFolders() const;
 };
 
 } // namespace quelvar

@@ -7,6 +7,9 @@
 #include "common/log.hpp"
 
 #include <QDir>
+#include <QDirIterator>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -37,30 +40,64 @@ Outcome PluginPackage::open(const ObsFolders &obs, const QString &fallbackName)
 		outcome = unpack();
 	if (outcome.ok)
 		outcome = readManifest(fallbackName);
-	return outcome.ok ? findDlls() : outcome;
+	if (outcome.ok)
+		outcome = findDlls();
+	return outcome.ok ? checkData() : outcome;
 }
 
 Outcome PluginPackage::copyInto(const ObsFolders &obs) const
 {
-	QDir().mkpath(obs.plugins());
+	// Another plug-in's file, or a library that one put there, is known to no list of OBS's own.
+	for (const QString &dll : presentDlls) {
+		if (QFileInfo::exists(obs.pluginFile(dll))) {
+			assetLog.error("插件目录中已有不属于此插件的文件: %s", qUtf8Printable(obs.pluginFile(dll)));
+			return failure(QString("OBS 的插件目录中已有文件 %1，它不属于此插件。\n"
+					       "为免覆盖其他插件或 OBS 的文件，没有安装任何文件。")
+					       .arg(dll));
+		}
+	}
+
+	// OBS would load the DLLs of half an install at its next start, and nothing could uninstall them.
+	FileChanges changes;
+	const Outcome outcome = copyFiles(obs, changes);
+	if (!outcome.ok) {
+		if (changes.undo())
+			assetLog.info("已撤销本次安装复制的文件");
+		else
+			assetLog.error("无法完全撤销本次安装复制的文件");
+	}
+	return outcome;
+}
+
+Outcome PluginPackage::copyFiles(const ObsFolders &obs, FileChanges &changes) const
+{
 	for (const QString &dll : presentDlls) {
 		const QString source = root + '/' + dll;
 		const QString target = obs.pluginFile(dll);
-		if (!copyFile(source, target)) {
+		if (!changes.makeFolder(obs.plugins()) || !changes.copyFile(source, target)) {
 			assetLog.error("DLL 复制失败: %s -> %s", qUtf8Printable(source), qUtf8Printable(target));
 			return failure(QString("DLL 复制失败：%1").arg(dll));
 		}
 		assetLog.info("DLL 已复制: %s", qUtf8Printable(target));
 	}
 
-	if (!QFileInfo(root + "/data").isDir())
-		return success();
-	if (!mergeFolder(root + "/data", obs.data())) {
-		assetLog.error("data 目录复制失败");
-		return failure("data 目录复制失败。");
+	const QStringList folders = dataFoldersIn(root);
+	for (const QString &folder : folders) {
+		if (!mergeFolder(root + '/' + folder, obs.root + '/' + folder, &changes)) {
+			assetLog.error("data 目录复制失败");
+			return failure("data 目录复制失败。");
+		}
 	}
-	assetLog.info("data 目录已复制");
+	if (!folders.isEmpty())
+		assetLog.info("data 目录已复制");
 	return success();
+}
+
+QStringList PluginPackage::dataFoldersIn(const QString &folder) const
+{
+	QStringList folders = plugin.ownDataFolders();
+	folders.removeIf([&folder](const QString &each) { return !QFileInfo(folder + '/' + each).isDir(); });
+	return folders;
 }
 
 bool PluginPackage::stageIn(const QString &folder) const
@@ -153,6 +190,29 @@ Outcome PluginPackage::findDlls()
 	if (presentDlls.isEmpty()) {
 		assetLog.error("插件包中没有可安装的 DLL 文件");
 		return failure("插件包中没有可安装的 DLL 文件。");
+	}
+	return success();
+}
+
+// Only what the uninstall removes may be installed: anything else under data could replace a file of OBS's or of
+// another plug-in, which nothing could put back.
+Outcome PluginPackage::checkData() const
+{
+	const QString data = root + "/data";
+	const QStringList own = plugin.ownDataFolders();
+	QDirIterator entries(data, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+	while (entries.hasNext()) {
+		const QString entry = "data/" + QDir(data).relativeFilePath(entries.next());
+		const auto isOwnOrAbove = [&entry](const QString &folder) {
+			return (entry + '/').startsWith(folder + '/') || folder.startsWith(entry + '/');
+		};
+		if (!std::ranges::any_of(own, isOwnOrAbove)) {
+			assetLog.error("插件包的 data 目录中有不属于此插件的内容: %s", qUtf8Printable(entry));
+			return failure(
+				QString("插件包中的 %1 不属于此插件，已拒绝安装。\n"
+					"插件只能带有 plugin.json 的 data_folders 中列出的目录，或 data/obs-plugins/%2。")
+					.arg(entry, plugin.id));
+		}
 	}
 	return success();
 }

@@ -6,6 +6,8 @@
 
 namespace quelvar {
 
+class FileChanges;
+
 // A plug-in's ZIP, unpacked beside itself for as long as this lives.
 class PluginPackage {
 public:
@@ -20,8 +22,12 @@ public:
 	const PluginManifest &manifest() const { return plugin; }
 	const QString &extractionFolder() const { return extraction; }
 
-	// For a plug-in that OBS has not loaded, whose files can therefore be written while it runs.
+	// For a plug-in that OBS has not loaded, whose files can therefore be written while it runs. It replaces no
+	// file in OBS's folder for plug-ins, and a failure takes back what it changed.
 	Outcome copyInto(const ObsFolders &obs) const;
+
+	// Those of the plug-in's own data folders that the folder holds, relative to it.
+	QStringList dataFoldersIn(const QString &folder) const;
 
 	// Moves the contents to that folder, in place of what it holds.
 	[[nodiscard]] bool stageIn(const QString &folder) const;
@@ -33,6 +39,8 @@ private:
 	Outcome unpack();
 	Outcome readManifest(const QString &fallbackName);
 	Outcome findDlls();
+	Outcome checkData() const;
+	Outcome copyFiles(const ObsFolders &obs, FileChanges &changes) const;
 
 	QString zip;
 	QString extraction;

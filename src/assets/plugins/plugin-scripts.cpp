@@ -42,12 +42,15 @@ platform::Script overwriteSteps(const PluginManifest &plugin, const StagedPackag
 	};
 	for (const QString &dll : plugin.usableDlls())
 		steps.push_back(InstallFile{toPath(staged.folder + '/' + dll), toPath(obs.pluginFile(dll)),
-					    say("已安装: %1", dll), say("警告: 未找到 %1", dll)});
-	if (staged.hasData)
-		steps.push_back(MergeFolder{toPath(staged.folder + "/data"), toPath(obs.data()), {"已复制 data 目录"}});
+					    say("已安装: %1", dll), say("警告: 未找到 %1", dll),
+					    say("安装失败: %1", dll)});
+	for (const QString &folder : staged.dataFolders)
+		steps.push_back(MergeFolder{toPath(staged.folder + '/' + folder), toPath(obs.root + '/' + folder),
+					    say("已复制目录: %1", folder), say("复制目录失败: %1", folder)});
 	append(steps, {
 			      Echo{},
-			      say("插件 \"%1\" 安装完成！正在启动 OBS...", plugin.name),
+			      Conclude{say("插件 \"%1\" 安装完成！正在启动 OBS...", plugin.name),
+				       say("插件 \"%1\" 未能完成安装，失败的步骤见上。正在启动 OBS...", plugin.name)},
 			      StartProgram{toPath(obs.executable())},
 			      Delay{3},
 			      RemoveFolder{toPath(staged.folder)},
@@ -66,14 +69,18 @@ platform::Script uninstallSteps(const PluginManifest &plugin, const ObsFolders &
 		Echo{},
 	};
 	for (const QString &dll : plugin.usableDlls())
-		steps.push_back(RemoveFile{toPath(obs.pluginFile(dll)), say("已删除: %1", dll)});
+		steps.push_back(
+			RemoveFile{toPath(obs.pluginFile(dll)), say("已删除: %1", dll), say("删除失败: %1", dll)});
 	for (const QString &folder : plugin.usableDataFolders())
-		steps.push_back(RemoveFolder{toPath(obs.root + '/' + folder), say("已删除目录: %1", folder)});
+		steps.push_back(RemoveFolder{toPath(obs.root + '/' + folder), say("已删除目录: %1", folder),
+					     say("删除目录失败: %1", folder)});
 	append(steps,
 	       {
-		       RemoveFolder{toPath(obs.pluginData(plugin.id)), say("已清理旧安装记录目录: %1", plugin.id)},
+		       RemoveFolder{toPath(obs.pluginData(plugin.id)), say("已清理旧安装记录目录: %1", plugin.id),
+				    say("清理旧安装记录目录失败: %1", plugin.id)},
 		       Echo{},
-		       say("插件 \"%1\" 卸载完成！", plugin.name),
+		       Conclude{say("插件 \"%1\" 卸载完成！", plugin.name),
+				say("插件 \"%1\" 未能完成卸载，失败的步骤见上。", plugin.name)},
 		       StartProgram{toPath(obs.executable())},
 		       Echo{"按任意键关闭此窗口..."},
 		       WaitForKey{},
@@ -90,7 +97,7 @@ Outcome startOverwrite(const PluginPackage &package, const QString &serverAssetN
 	if (!package.stageIn(folder))
 		return loggedFailure("无法暂存插件文件。");
 
-	const StagedPackage staged = {folder, QFileInfo(folder + "/data").isDir(), package.extractionFolder()};
+	const StagedPackage staged = {folder, package.dataFoldersIn(folder), package.extractionFolder()};
 	const QString script =
 		writeScript("install_plugin_" + plugin.id, overwriteSteps(plugin, staged, installed.folders()));
 	if (script.isEmpty())

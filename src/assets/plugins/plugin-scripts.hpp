@@ -9,7 +9,7 @@ namespace quelvar {
 
 struct StagedPackage {
 	QString folder;
-	bool hasData = false;
+	QStringList dataFolders; // The plug-in's own that the package holds, relative to both roots.
 	QString extractionFolder;
 };
 

@@ -29,11 +29,23 @@ std::string optionalEcho(const Echo &echo)
 	return echo.format.empty() ? ":" : commandOf(echo);
 }
 
-std::string ifExists(const std::filesystem::path &path, const std::string &command, const Echo &done,
-		     const Echo &missing = {})
+std::string ifExists(const std::filesystem::path &path, const std::string &command, const Echo &missing = {})
 {
-	return "if [ -e " + quote(path) + " ]; then " + command + "; " + optionalEcho(done) + "; else " +
-	       optionalEcho(missing) + "; fi";
+	return "if [ -e " + quote(path) + " ]; then " + command + "; else " + optionalEcho(missing) + "; fi";
+}
+
+// Says whether the commands succeeded, by the status of the last, and marks the script when they did not.
+std::string reported(const std::string &commands, const Echo &done, const Echo &failed)
+{
+	return "if " + commands + "; then " + optionalEcho(done) + "; else " + optionalEcho(failed) + "; failed=1; fi";
+}
+
+std::string removal(const std::string &command, const std::filesystem::path &path, const Echo &done, const Echo &failed)
+{
+	const std::string removes = command + " " + quote(path);
+	if (done.format.empty() && failed.format.empty())
+		return ifExists(path, removes);
+	return ifExists(path, reported(removes + "; [ ! -e " + quote(path) + " ]", done, failed));
 }
 
 std::string commandOf(const Delay &step)
@@ -55,22 +67,29 @@ std::string commandOf(const MakeFolder &step)
 
 std::string commandOf(const InstallFile &step)
 {
-	return ifExists(step.from, "cp -f " + quote(step.from) + " " + quote(step.to), step.done, step.missing);
+	const std::string copy = "cp -f " + quote(step.from) + " " + quote(step.to);
+	return ifExists(step.from, reported(copy, step.done, step.failed), step.missing);
 }
 
 std::string commandOf(const MergeFolder &step)
 {
-	return ifExists(step.from, "cp -RfT " + quote(step.from) + " " + quote(step.into), step.done);
+	const std::string merge = "cp -RfT " + quote(step.from) + " " + quote(step.into);
+	return ifExists(step.from, reported(merge, step.done, step.failed));
 }
 
 std::string commandOf(const RemoveFile &step)
 {
-	return ifExists(step.file, "rm -f " + quote(step.file), step.done);
+	return removal("rm -f", step.file, step.done, step.failed);
 }
 
 std::string commandOf(const RemoveFolder &step)
 {
-	return ifExists(step.folder, "rm -rf " + quote(step.folder), step.done);
+	return removal("rm -rf", step.folder, step.done, step.failed);
+}
+
+std::string commandOf(const Conclude &step)
+{
+	return "if [ -n \"$failed\" ]; then " + commandOf(step.failed) + "; else " + commandOf(step.succeeded) + "; fi";
 }
 
 std::string commandOf(const StartProgram &step)
@@ -92,7 +111,7 @@ std::string scriptSuffix()
 
 std::string scriptText(const Script &steps, const std::filesystem::path &ownPath)
 {
-	std::string text = "#!/bin/sh\n";
+	std::string text = "#!/bin/sh\nfailed=\n";
 	for (const ScriptStep &step : steps)
 		text += std::visit([](const auto &each) { return commandOf(each); }, step) + "\n";
 	return text + "rm -f " + quote(ownPath) + "\n";
