@@ -62,15 +62,14 @@ bool FileChanges::copyFile(const QString &from, const QString &to)
 bool FileChanges::undo()
 {
 	bool undone = true;
-	for (auto change = changes.crbegin(); change != changes.crend(); ++change) {
-		const QString &path = change->path;
+	for (qsizetype index = changes.size(); index-- > 0;) {
+		const auto &[path, saved] = changes.at(index);
 		if (QFileInfo(path).isDir())
 			undone = QDir(path).removeRecursively() && undone;
 		else if (QFileInfo::exists(path))
 			undone = QFile::remove(path) && undone;
-		if (!change->saved.isEmpty())
-			undone = (QFile::rename(change->saved, path) || quelvar::copyFile(change->saved, path)) &&
-				 undone;
+		if (!saved.isEmpty())
+			undone = (QFile::rename(saved, path) || quelvar::copyFile(saved, path)) && undone;
 	}
 	changes.clear();
 	return undone;
