@@ -1,4 +1,5 @@
 import json
+import os
 import re
 import shutil
 import struct
@@ -300,7 +301,9 @@ class HostileServers(Journey):
         self.find(text="加载失败：服务器的回复超过 64 MB，已停止接收")
         self.screenshot("endless-catalogue")
         self.wait_for_log("[素材库] 素材列表加载失败: 服务器的回复超过 64 MB，已停止接收")
-        self.assertLess(self.peak_memory() - before, 300 << 20)
+        # AddressSanitizer holds up to 256 MiB of freed memory before it reuses any.
+        quarantine = 256 << 20 if os.environ.get("QUELVAR_PRELOAD") else 0
+        self.assertLess(self.peak_memory() - before, (300 << 20) + quarantine)
         self.service.override("category=", endless=False)
         self.click("刷新", window=LIBRARY)
         self.find(text=re.compile(r"^共 \d+ 个素材"))
