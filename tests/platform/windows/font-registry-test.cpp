@@ -10,12 +10,12 @@ namespace {
 constexpr const wchar_t *fontsKey = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
 constexpr const wchar_t *valueName = L"登记 (TrueType)";
 
-std::wstring takeValue(HKEY hive)
+std::wstring takeValue(HKEY hive, const wchar_t *name = valueName)
 {
 	wchar_t data[MAX_PATH] = {};
 	DWORD size = sizeof(data);
-	RegGetValueW(hive, fontsKey, valueName, RRF_RT_REG_SZ, nullptr, data, &size);
-	RegDeleteKeyValueW(hive, fontsKey, valueName);
+	RegGetValueW(hive, fontsKey, name, RRF_RT_REG_SZ, nullptr, data, &size);
+	RegDeleteKeyValueW(hive, fontsKey, name);
 	return data;
 }
 
@@ -36,15 +36,17 @@ TEST(FontRegistry, EachScopeHasItsOwnHive)
 
 TEST(FontRegistry, AValueThatExistsIsNeverReplaced)
 {
-	// As an installed font of the family would have it, whether the system's or the user's.
+	// As an installed font of the family would have it, whether the system's or the user's. A family of its own,
+	// since the tests run side by side in one registry.
+	constexpr const wchar_t *installed = L"已装 (TrueType)";
 	for (const auto &[scope, hive] :
 	     {std::pair(FontScope::System, HKEY_LOCAL_MACHINE), std::pair(FontScope::User, HKEY_CURRENT_USER)}) {
 		const std::wstring theirs = L"C:\\Windows\\Fonts\\theirs.ttf";
-		ASSERT_EQ(RegSetKeyValueW(hive, fontsKey, valueName, REG_SZ, theirs.c_str(),
+		ASSERT_EQ(RegSetKeyValueW(hive, fontsKey, installed, REG_SZ, theirs.c_str(),
 					  static_cast<DWORD>((theirs.size() + 1) * sizeof(wchar_t))),
 			  ERROR_SUCCESS);
-		EXPECT_FALSE(registerFont(FontRegistration(scope, "登记", L"C:/Backup/字.ttf")));
-		EXPECT_EQ(takeValue(hive), theirs);
+		EXPECT_FALSE(registerFont(FontRegistration(scope, "已装", L"C:/Backup/字.ttf")));
+		EXPECT_EQ(takeValue(hive, installed), theirs);
 	}
 }
 
