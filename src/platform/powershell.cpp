@@ -20,6 +20,15 @@ std::string failingLoudly(const std::string &statements)
 	       "[Console]::WriteLine($_.Exception.Message); exit 1 }";
 }
 
+// Statements that set $root to the folder, ending in a backslash, and $zip to the ZIP opened in that mode.
+std::string openedZip(const std::filesystem::path &zip, const std::filesystem::path &folder, const std::string &mode)
+{
+	return "Add-Type -AssemblyName System.IO.Compression, System.IO.Compression.FileSystem; "
+	       "$root = [IO.Path]::GetFullPath(" +
+	       quotePath(folder) + ").TrimEnd('\\') + '\\'; $zip = [IO.Compression.ZipFile]::Open(" + quotePath(zip) +
+	       ", " + mode + "); ";
+}
+
 } // namespace
 
 std::string quoteForPowerShell(std::string text)
@@ -36,13 +45,7 @@ std::string quoteForPowerShell(std::string text)
 std::string extractArchiveCommand(const std::filesystem::path &zip, const std::filesystem::path &folder)
 {
 	return failingLoudly(
-		"Add-Type -AssemblyName System.IO.Compression, System.IO.Compression.FileSystem; "
-		"$root = [IO.Path]::GetFullPath(" +
-		quotePath(folder) +
-		").TrimEnd('\\') + '\\'; "
-		"$zip = [IO.Compression.ZipFile]::Open(" +
-		quotePath(zip) +
-		", 'Read', [Text.Encoding]::GetEncoding(936)); "
+		openedZip(zip, folder, "'Read', [Text.Encoding]::GetEncoding(936)") +
 		"try { "
 		// A ZIP bomb cannot fill the disk: what it announces must fit, and no more than that is written.
 		"$left = 0; foreach ($entry in $zip.Entries) { $left += $entry.Length }; "
@@ -68,13 +71,7 @@ std::string extractArchiveCommand(const std::filesystem::path &zip, const std::f
 std::string createArchiveCommand(const std::filesystem::path &folder, const std::filesystem::path &zip)
 {
 	return failingLoudly(
-		"Add-Type -AssemblyName System.IO.Compression, System.IO.Compression.FileSystem; "
-		"$root = [IO.Path]::GetFullPath(" +
-		quotePath(folder) +
-		").TrimEnd('\\') + '\\'; "
-		"$zip = [IO.Compression.ZipFile]::Open(" +
-		quotePath(zip) +
-		", 'Create', [Text.Encoding]::UTF8); "
+		openedZip(zip, folder, "'Create', [Text.Encoding]::UTF8") +
 		"try { foreach ($path in [IO.Directory]::EnumerateFileSystemEntries($root, '*', 'AllDirectories')) { "
 		"$name = $path.Substring($root.Length).Replace('\\', '/'); "
 		"if ([IO.Directory]::Exists($path)) { [void]$zip.CreateEntry($name + '/') } "

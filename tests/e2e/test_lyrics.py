@@ -33,15 +33,18 @@ class Lyrics(Journey):
         self.assertGreater(pixels.count(b"\xff\xff\xff\xff"), 100)
         self.assertGreater(pixels.count(b"\0\0\0\0"), 0.9 * size[0] * size[1])
 
-    def test_lyrics_come_into_the_scene_and_follow_the_player(self):
-        name = "汽水音乐歌词"
-        player = self.start_player()
+    def add_soda_lyrics(self, name):
         self.start()
         self.open_settings()
         self.click("启用桌面歌词")
         self.find(text="已检测到：汽水音乐")
         self.click("添加桌面歌词")
         wait_until(lambda: self.scene_items() == [name], "the source")
+
+    def test_lyrics_come_into_the_scene_and_follow_the_player(self):
+        name = "汽水音乐歌词"
+        player = self.start_player()
+        self.add_soda_lyrics(name)
         self.expect_lyrics(name, (400, 60))
         self.screenshot("lyrics-added")
 
@@ -68,12 +71,7 @@ class Lyrics(Journey):
         name = "汽水音乐歌词"
         self.start_player("汽水音乐", (1000, 600))
         lyrics = self.start_player("", (500, 80))
-        self.start()
-        self.open_settings()
-        self.click("启用桌面歌词")
-        self.find(text="已检测到：汽水音乐")
-        self.click("添加桌面歌词")
-        wait_until(lambda: self.scene_items() == [name], "the source")
+        self.add_soda_lyrics(name)
         self.expect_lyrics(name, (500, 80))
 
         lyrics.communicate()

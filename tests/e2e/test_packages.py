@@ -31,6 +31,15 @@ class Packages(Journey):
         item = {"name": name, "type": "plugin", "url": self.service.url_of(f"/{name}")}
         self.service.override("category=plugin", body=json.dumps({"success": True, "items": [item]}).encode())
 
+    def install_in_vain(self, name, package, screenshot):
+        """Offers the package under that name and installs it, which fails."""
+        self.offer_plugin(name + ".zip", package)
+        self.click("刷新", window=LIBRARY)
+        self.find(text=name)
+        self.click_again("安装")
+        self.find(window="安装失败")
+        self.screenshot(screenshot)
+
     def program_files(self):
         paths = (path for path in self.obs.root.rglob("*") if not path.is_relative_to(self.obs.downloads))
         return {path: path.is_file() and (path.stat().st_size, path.stat().st_mtime_ns) for path in paths}
@@ -98,12 +107,7 @@ class Packages(Journey):
         (data / "version.txt/旧版本").mkdir(parents=True)
         before = self.program_files()
         locale = {"data/obs-plugins/hello-plugin/locale/zh-CN.ini": "新"}
-        self.offer_plugin("半途.zip", packages.plugin_package(files=locale))
-        self.click("刷新", window=LIBRARY)
-        self.find(text="半途")
-        self.click_again("安装")
-        self.find(window="安装失败")
-        self.screenshot("plugin-install-taken-back")
+        self.install_in_vain("半途", packages.plugin_package(files=locale), "plugin-install-taken-back")
         self.answer("安装失败", "data 目录复制失败。")
         self.wait_for_log("[素材库] 已撤销本次安装复制的文件")
         self.assertIn("[素材库] DLL 已复制", self.obs.log())
@@ -113,12 +117,7 @@ class Packages(Journey):
         # Another plug-in's file by the name of one of this one's.
         (self.obs.plugins / "hello-helper.so").write_text("another plug-in's")
         before = self.program_files()
-        self.offer_plugin("占用.zip", packages.plugin_package(helper=True))
-        self.click("刷新", window=LIBRARY)
-        self.find(text="占用")
-        self.click_again("安装")
-        self.find(window="安装失败")
-        self.screenshot("plugin-file-in-the-way")
+        self.install_in_vain("占用", packages.plugin_package(helper=True), "plugin-file-in-the-way")
         self.answer("安装失败", "OBS 的插件目录中已有文件 hello-helper.so，它不属于此插件。")
         self.wait_for_log("[素材库] 插件目录中已有不属于此插件的文件: ")
         self.assertEqual(self.program_files(), before)
