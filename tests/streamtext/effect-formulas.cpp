@@ -175,7 +175,11 @@ struct Pixel : EffectFormulas {
 			return {};
 		if (s.a < 0.01F && glow < 0.08F)
 			return {s.rgb, s.a};
-		return {lerp(s.rgb, white, saturate(1.4F * glow)), max(s.a, 0.55F * glow)};
+		// The text, lit up, over a white bar at the cursor's strength.
+		const Rgb lit = lerp(s.rgb, white, saturate(1.4F * glow));
+		const float bar = 0.55F * glow;
+		const float a = s.a + bar * (1 - s.a);
+		return {a > 0 ? (lit * s.a + white * bar * (1 - s.a)) / a : lit, a};
 	}
 
 	Rgba breath() const { return recoloured(lerp(color1, color2, sin(1.5F * t) * 0.5F + 0.5F)); }

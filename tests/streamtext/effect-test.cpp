@@ -79,6 +79,19 @@ struct Effects : TextSourceTest {
 		return wrong;
 	}
 
+	// The frame of the whole scene, with the source at the top.
+	QImage onAir(obs_source_t *source, double clock)
+	{
+		obs_sceneitem_t *item = obs_scene_add(scene, source);
+		QImage frame;
+		onGraphicsThread([&] {
+			recordOf(source).anim_time = clock;
+			frame = renderSource(obs_scene_get_source(scene));
+		});
+		obs_sceneitem_remove(item);
+		return frame;
+	}
+
 	static int pixelsOf(const QImage &frame, QRgb color)
 	{
 		const QImage argb = frame.convertToFormat(QImage::Format_ARGB32);
@@ -212,45 +225,87 @@ TEST_F(Effects, LeaveDecorationsTheirOwnColorsOnAir)
 	}
 }
 
+// How many pixels of the columns to the left come out darker in any channel, and the darkest such channel.
+std::pair<int, int> darkerPixels(const QImage &shown, const QImage &beneath, int columns)
+{
+	std::pair<int, int> darker = {0, 255};
+	for (int y = 0; y < shown.height(); ++y) {
+		for (int x = 0; x < columns; ++x) {
+			bool dimmed = false;
+			for (const int shift : {16, 8, 0}) {
+				const auto part = [&](const QImage &image) {
+					return image.pixel(x, y) >> shift & 0xFF;
+				};
+				if (part(shown) < part(beneath)) {
+					dimmed = true;
+					darker.second = std::min(darker.second, static_cast<int>(part(shown)));
+				}
+			}
+			darker.first += dimmed;
+		}
+	}
+	return darker;
+}
+
 TEST_F(Effects, TypewriterShowsAWhiteCursorOnAirAndTheTextAsItIs)
 {
-	const OBSSourceAutoRelease night =
-		obs_source_create_private("color_source_v3", "", toData({{"color", qint64{0xFF000000}}}));
-	obs_scene_add(scene, night);
-	const QJsonObject style = {{"color", 0xFF8000},        {"glow", true},    {"glow_color", 0x00FF00},
-				   {"glow_size", 8},           {"outline", true}, {"outline_size", 3},
-				   {"outline_color", 0x4040FF}};
-	const auto onAir = [&](obs_source_t *source, double clock) {
-		obs_sceneitem_t *item = obs_scene_add(scene, source);
-		QImage frame;
-		onGraphicsThread([&] {
-			recordOf(source).anim_time = clock;
-			frame = renderSource(obs_scene_get_source(scene));
-		});
-		obs_sceneitem_remove(item);
-		return frame;
+	const QJsonObject decorated = {{"color", 0xFF8000},        {"glow", true},    {"glow_color", 0x00FF00},
+				       {"glow_size", 8},           {"outline", true}, {"outline_size", 3},
+				       {"outline_color", 0x4040FF}};
+	const struct {
+		qint64 backdrop;
+		QJsonObject style;
+	} cases[] = {
+		{0xFF000000, decorated},
+		{0xFFFFFFFF, decorated},
+		{0xFF808080, {{"font", fontOfSize(96)}}},
 	};
+	for (const auto &[backdrop, style] : cases) {
+		const OBSSourceAutoRelease under =
+			obs_source_create_private("color_source_v3", "", toData({{"color", backdrop}}));
+		obs_sceneitem_t *underItem = obs_scene_add(scene, under);
+		// At 1.75 s the cursor is lit, and stands in the middle of the 13th of 26 columns.
+		const OBSSourceAutoRelease typewriter = makeEffect(7, style);
+		const QImage typed = onAir(typewriter, 1.75);
+		const QImage plain = onAir(makeEffect(0, style), 0);
+		obs_sceneitem_remove(underItem);
 
-	// At 1.75 s the cursor is lit, and stands in the middle of the 13th of 26 columns.
-	const OBSSourceAutoRelease typewriter = makeEffect(7, style);
-	const QImage typed = onAir(typewriter, 1.75);
-	const QImage plain = onAir(makeEffect(0, style), 0);
-	const QImage raster = rasterOf(typewriter);
-	const int width = raster.width();
-	const int cursor = 12 * width / 26 + width / 52;
-	const double away = (cursor + 0.5) * 26 / width - 12.5;
-	const double glow = 0.55 * std::exp(-3 * away * away);
-	for (int y = 0; y < raster.height(); ++y) {
-		// White at its own alpha, over black.
-		const int alpha = std::max(qAlpha(raster.pixel(cursor, y)), static_cast<int>(std::lround(255 * glow)));
-		const QRgb shown = typed.pixel(cursor, y);
-		EXPECT_NEAR(qRed(shown), alpha, 2) << y;
-		EXPECT_NEAR(qGreen(shown), alpha, 2) << y;
-		EXPECT_NEAR(qBlue(shown), alpha, 2) << y;
-	}
-	for (int y = 0; y < raster.height(); ++y) {
-		for (int x = 0; (x + 0.5) * 26 / width < 9.5; ++x)
-			ASSERT_EQ(typed.pixel(x, y), plain.pixel(x, y)) << x << ", " << y;
+		const QImage raster = rasterOf(typewriter);
+		const int width = raster.width();
+		const auto strength = [&](int x) {
+			const double away = (x + 0.5) * 26 / width - 12.5;
+			return 0.55 * std::exp(-3 * away * away);
+		};
+		const int level = qRed(static_cast<QRgb>(backdrop));
+
+		// White at its own strength behind the text, which it lights up to white.
+		const int cursor = 12 * width / 26 + width / 52;
+		for (int y = 0; y < raster.height(); ++y) {
+			const double alpha = qAlpha(raster.pixel(cursor, y)) / 255.0;
+			const double white = alpha + strength(cursor) * (1 - alpha);
+			const QRgb shown = typed.pixel(cursor, y);
+			for (const int channel : {qRed(shown), qGreen(shown), qBlue(shown)})
+				EXPECT_NEAR(channel, std::lround(255 * white + level * (1 - white)), 2)
+					<< y << " over " << level;
+		}
+
+		// So at its edges too, where there is no text, out to where it ends.
+		int greyEdges = 0;
+		for (int x = 0; (x + 0.5) * 26 / width <= 13; ++x) {
+			for (int y = 0; y < raster.height() && strength(x) > 0.55 * 0.09; ++y) {
+				const long wanted = std::lround(level + (255 - level) * strength(x));
+				greyEdges += qAlpha(raster.pixel(x, y)) == 0 &&
+					     std::abs(qRed(typed.pixel(x, y)) - wanted) > 2;
+			}
+		}
+		EXPECT_EQ(greyEdges, 0) << "over " << level;
+
+		// Nothing comes out darker than without the effect, and away from the cursor all is as it was.
+		const auto [darker, darkest] = darkerPixels(typed, plain, width / 2);
+		EXPECT_EQ(darker, 0) << "over " << level << ", the darkest at " << darkest;
+		const int away = static_cast<int>(9.5 * width / 26);
+		EXPECT_EQ(typed.copy(0, 0, away, typed.height()), plain.copy(0, 0, away, plain.height()))
+			<< "over " << level;
 	}
 }
 
