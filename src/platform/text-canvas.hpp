@@ -43,6 +43,14 @@ struct TextBox {
 	TextSize size;
 };
 
+// Where the glyphs' outlines fall. Slanted and overhanging glyphs reach beyond their box.
+struct TextInk {
+	float left = 0;
+	float top = 0;
+	float right = 0;
+	float bottom = 0;
+};
+
 // A gradient across the whole canvas. The angle, clockwise from "to the right", is that on a square canvas,
 // which is then stretched: 45 degrees always lead from one corner to the opposite one.
 struct Paint {
@@ -83,6 +91,9 @@ public:
 
 	// Trailing spaces count.
 	virtual std::optional<TextSize> measure(const std::string &text, TextAlign align, bool antialias) const = 0;
+
+	// Of the glyphs drawn in the box, without underline and strikeout. Empty when there is no ink.
+	virtual std::optional<TextInk> ink(const TextBox &box) const = 0;
 
 	// Null when it cannot be made. The font and the pixels must outlive it.
 	virtual std::unique_ptr<TextCanvas> openCanvas(PixelView view, bool antialias) const = 0;

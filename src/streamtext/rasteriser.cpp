@@ -34,11 +34,26 @@ double evenUp(double whole)
 	return std::ceil(whole / 2) * 2;
 }
 
-// The outline reaches outline_size beyond the glyphs on either side.
-double baseSide(double measured, const TextStyle &style)
+// Where the ink, with a pixel for its soft edge, lies along one axis: the room that it needs before the
+// measured lines, and where it ends once it has that room.
+struct InkSpan {
+	double before = 0;
+	double end = 0;
+};
+
+InkSpan inkSpan(double from, double to)
 {
-	const double outlined = std::max(measured, 0.0) + 2.0 * style.outline_size;
-	return evenUp(std::floor(std::max<double>(outlined, style.font_size) + 0.0001));
+	const double before = std::max(std::ceil(1 - from), 0.0);
+	return {before, std::ceil(before + to + 1)};
+}
+
+// The outline reaches outline_size beyond the ink on either side, and the extrusion depth_3d to the right and
+// down.
+double baseSide(double measured, InkSpan ink, const TextStyle &style)
+{
+	const double inked = std::max(std::max(measured, 0.0) + ink.before, ink.end);
+	const double decorated = inked + style.outline_size + std::max(style.outline_size, style.depth_3d);
+	return evenUp(std::floor(std::max<double>(decorated, style.font_size) + 0.0001));
 }
 
 double glowPad(const TextStyle &style)
@@ -137,17 +152,27 @@ std::optional<CanvasLayout> layOutText(const platform::TextFont &font, const std
 		breakWidth -= 1;
 	const double breakHeight = broken->height - bare->height;
 
+	const double measuredWidth = whole->width - breakWidth;
+	const double measuredHeight = whole->height - breakHeight;
+	InkSpan across;
+	InkSpan down;
+	if (const auto ink = font.ink({lines, style.align, 0, 0, *whole})) {
+		across = inkSpan(ink->left, ink->right);
+		down = inkSpan(ink->top, ink->bottom);
+	}
+
 	const double pad = glowPad(style);
-	const double width = baseSide(whole->width - breakWidth, style) + 2 * pad;
-	const double height = baseSide(whole->height - breakHeight, style) + 2 * pad;
+	const double width = baseSide(measuredWidth, across, style) + 2 * pad;
+	const double height = baseSide(measuredHeight, down, style) + 2 * pad;
 	const double tilt = std::tan(style.tilt_angle * std::numbers::pi / 180);
-	const double overhang = std::abs(tilt) * height;
+	const double lean = std::abs(tilt) * height;
 
 	return CanvasLayout{
-		.width = canvasSide(width + overhang),
+		.width = canvasSide(width + lean),
 		.height = canvasSide(height),
 		.shear = static_cast<float>(-tilt),
-		.box = {lines, style.align, static_cast<float>(pad + overhang / 2), static_cast<float>(pad), *whole},
+		.box = {lines, style.align, static_cast<float>(pad + lean / 2 + across.before),
+			static_cast<float>(pad + down.before), *whole},
 	};
 }
 

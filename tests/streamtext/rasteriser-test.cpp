@@ -146,6 +146,8 @@ TEST_F(Rasteriser, PadsForOutlineAndGlow)
 		{{.outline_size = 4}, 2 * 4, 4},
 		{{.glow_size = 12}, 2 * 31, 31},
 		{{.outline_size = 2, .glow_size = 12}, 2 * 2 + 2 * 35, 2 + 35},
+		{{.depth_3d = 20}, 20, 10},
+		{{.outline_size = 4, .depth_3d = 20}, 4 + 20, (20 - 4) / 2 + 4},
 	};
 	for (const auto &[style, growth, inkShift] : cases) {
 		const Picture picture = paint("田", style);
@@ -171,6 +173,46 @@ TEST_F(Rasteriser, KeepsAThickOutlineWhole)
 		EXPECT_LT(picture.columns().last, picture.width - 1) << style.glow_size << style.depth_3d;
 		EXPECT_GT(picture.rows().first, 0) << style.glow_size << style.depth_3d;
 		EXPECT_LT(picture.rows().last, picture.height - 1) << style.glow_size << style.depth_3d;
+	}
+}
+
+// Each glyph alone: Wine's GDI+ leaves the last glyph out of a path of several Latin ones.
+TEST_F(Rasteriser, KeepsExtrusionsAndSlantedInkWhole)
+{
+	description.size = 120;
+	const TextStyle styles[] = {
+		{},
+		{.outline_size = 20},
+		{.outline_size = 20, .glow_size = 6},
+		{.depth_3d = 20},
+		{.outline_size = 4, .glow_size = 6, .depth_3d = 20},
+	};
+	for (const bool italic : {false, true}) {
+		description.italic = italic;
+		for (const std::string text : {"田", "j", "W"}) {
+			const Picture bare = paint(text);
+			for (const TextStyle &style : styles) {
+				const Picture picture = paint(text, style);
+				const std::string name = text + (italic ? " italic" : "") + ", outline " +
+							 std::to_string(style.outline_size) + ", glow " +
+							 std::to_string(style.glow_size) + ", depth " +
+							 std::to_string(style.depth_3d);
+				EXPECT_GT(picture.columns().first, 0) << name;
+				EXPECT_LT(picture.columns().last, picture.width - 1) << name;
+				EXPECT_GT(picture.rows().first, 0) << name;
+				EXPECT_LT(picture.rows().last, picture.height - 1) << name;
+				if (style.glow_size > 0)
+					continue;
+
+				// The ink stays where it was, and reaches out by the outline or the depth. Wine slants
+				// a path by a pixel or two more than the text that it draws.
+				const int reach = style.outline_size + std::max(style.outline_size, style.depth_3d);
+				EXPECT_NEAR(picture.columns().first, bare.columns().first, 2) << name;
+				EXPECT_NEAR(picture.columns().last, bare.columns().last + reach, 2) << name;
+				EXPECT_NEAR(picture.rows().first, bare.rows().first, 2) << name;
+				EXPECT_NEAR(picture.rows().last, bare.rows().last + reach, 2) << name;
+			}
+		}
 	}
 }
 

@@ -47,6 +47,13 @@ std::vector<Line> linesOf(const std::string &text, const QFont &font)
 	return lines;
 }
 
+QFont withoutLines(QFont font)
+{
+	font.setUnderline(false);
+	font.setStrikeOut(false);
+	return font;
+}
+
 QPainterPath pathOf(const TextBox &box, const QFont &font)
 {
 	const qreal shareOfSlack = box.align == TextAlign::Left ? 0 : box.align == TextAlign::Center ? 0.5 : 1;
@@ -80,13 +87,7 @@ public:
 		painter.fillPath(pathOf(box, font), brushFor(paint));
 	}
 
-	void setPath(const TextBox &box) override
-	{
-		QFont bare = font;
-		bare.setUnderline(false);
-		bare.setStrikeOut(false);
-		path = pathOf(box, bare);
-	}
+	void setPath(const TextBox &box) override { path = pathOf(box, withoutLines(font)); }
 
 	void strokePath(Argb color, float width) override
 	{
@@ -141,6 +142,15 @@ public:
 			size.height += static_cast<float>(line.height);
 		}
 		return size;
+	}
+
+	std::optional<TextInk> ink(const TextBox &box) const override
+	{
+		const QRectF bounds = pathOf(box, withoutLines(toQFont(description))).boundingRect();
+		if (bounds.isEmpty())
+			return std::nullopt;
+		return TextInk{static_cast<float>(bounds.left()), static_cast<float>(bounds.top()),
+			       static_cast<float>(bounds.right()), static_cast<float>(bounds.bottom())};
 	}
 
 	std::unique_ptr<TextCanvas> openCanvas(PixelView view, bool antialias) const override

@@ -81,6 +81,17 @@ INT styleOf(const FontDescription &font)
 	       (font.strikeout ? FontStyleStrikeout : FontStyleRegular);
 }
 
+// The outline of the glyphs, without underline and strikeout.
+void addText(Gdiplus::GraphicsPath &path, const Gdiplus::Font &font, const TextBox &box)
+{
+	const std::wstring text = toWide(box.text);
+	const LineFormat format(box.align);
+	Gdiplus::FontFamily family;
+	font.GetFamily(&family);
+	path.AddString(text.c_str(), static_cast<INT>(text.size()), &family,
+		       font.GetStyle() & Gdiplus::FontStyleBoldItalic, font.GetSize(), rectangleOf(box), &format);
+}
+
 class GdiplusCanvas final : public TextCanvas {
 public:
 	GdiplusCanvas(const Gdiplus::Font &font, PixelView view, bool antialias)
@@ -111,14 +122,8 @@ public:
 
 	void setPath(const TextBox &box) override
 	{
-		const std::wstring text = toWide(box.text);
-		const LineFormat format(box.align);
-		Gdiplus::FontFamily family;
-		font.GetFamily(&family);
 		path.Reset();
-		path.AddString(text.c_str(), static_cast<INT>(text.size()), &family,
-			       font.GetStyle() & Gdiplus::FontStyleBoldItalic, font.GetSize(), rectangleOf(box),
-			       &format);
+		addText(path, font, box);
 	}
 
 	void strokePath(Argb color, float width) override
@@ -181,6 +186,16 @@ public:
 					   &format, &box) != Gdiplus::Ok)
 			return std::nullopt;
 		return TextSize{box.Width, box.Height};
+	}
+
+	std::optional<TextInk> ink(const TextBox &box) const override
+	{
+		Gdiplus::GraphicsPath path;
+		addText(path, font, box);
+		Gdiplus::RectF bounds;
+		if (path.GetBounds(&bounds) != Gdiplus::Ok || bounds.IsEmptyArea())
+			return std::nullopt;
+		return TextInk{bounds.X, bounds.Y, bounds.GetRight(), bounds.GetBottom()};
 	}
 
 	std::unique_ptr<TextCanvas> openCanvas(PixelView view, bool antialias) const override
