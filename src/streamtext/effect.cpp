@@ -97,7 +97,8 @@ double effectCycle(const EffectSettings &settings)
 	case TextEffect::Heartbeat:
 		return 1 / 0.9;
 	case TextEffect::Shake:
-		return 2;
+		// 355 bursts, each with jolts of its own; a float still holds this clock to 0.0001 s.
+		return 710;
 	case TextEffect::Typewriter:
 		// 7 times the text, and 75 blinks to within 0.0004 rad.
 		return 25;

@@ -168,6 +168,10 @@ TEST_F(Effects, ShakeJoltsTheTextALittleInTheFirstColor)
 	EXPECT_GT(atRest, 4000);
 	EXPECT_GT(pixelsOf(jolted, qRgb(0xF0, 0x80, 0x20)), atRest * 3 / 4);
 	EXPECT_NE(jolted, frameAt(source, 1.65));
+
+	// The bursts that follow jolt it otherwise.
+	for (int burst = 1; burst < 6; ++burst)
+		EXPECT_NE(jolted, frameAt(source, 1.6 + 2 * burst)) << burst;
 }
 
 TEST_F(Effects, LeaveNoWhiteFringeOnBareText)
