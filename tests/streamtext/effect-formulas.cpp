@@ -157,12 +157,11 @@ struct Pixel : EffectFormulas {
 		return shown(0.5F + (u - 0.5F) / scale, 0.5F + (v - 0.5F) / scale, lerp(color2, color1, beat));
 	}
 
-	// Without the jolt, for the same reason.
 	Rgba shake() const
 	{
 		const float cycle = frac(0.5F * t);
 		return shown(
-			u, v,
+			saturate(u + jolt.x()), saturate(v + jolt.y()),
 			lerp(color2, color1, smooth((cycle - 0.65F) / 0.1F) * (1 - smooth((cycle - 0.88F) / 0.12F))));
 	}
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QVector2D>
 #include <QVector4D>
 
 namespace quelvar::test {
@@ -17,6 +18,7 @@ struct EffectFormulas {
 	float sweepWidth = 25;
 	float glowOpacity = 100;
 	float stay = 0; // On the effect's clock.
+	QVector2D jolt; // The shake's, in texture coordinates. Its hash differs from one GPU to the next.
 
 	// Red, green, blue and alpha, each from 0 to 1.
 	QVector4D at(int effect, float u, float v) const;

@@ -61,11 +61,31 @@ struct Effects : TextSourceTest {
 			number("flow_angle", 0),
 			number("sweep_width", 25),
 			number("rainbow_glow_opacity", 100),
-			number("stay_time", 0) * 3};
+			number("stay_time", 0) * 3,
+			{}};
 	}
 
-	static int wrongPixels(const QImage &frame, int effect, const EffectFormulas &formulas)
+	// Where the alpha lies. The bilinear sampler moves it by just as much as it moves the texture.
+	static QVector2D middleOf(const QImage &image)
 	{
+		double weight = 0;
+		QVector2D sum;
+		for (int y = 0; y < image.height(); ++y) {
+			for (int x = 0; x < image.width(); ++x) {
+				const auto alpha = static_cast<float>(qAlpha(image.pixel(x, y)));
+				weight += alpha;
+				sum += alpha * QVector2D(static_cast<float>(x), static_cast<float>(y));
+			}
+		}
+		return sum / static_cast<float>(weight);
+	}
+
+	static int wrongPixels(const QImage &frame, int effect, EffectFormulas formulas)
+	{
+		// The shake's jolts are random: the formulas take the one that the frame shows.
+		if (effect == 6)
+			formulas.jolt = (middleOf(formulas.raster) - middleOf(frame)) /
+					QVector2D(frame.size().width(), frame.size().height());
 		int wrong = 0;
 		for (int y = 0; y < frame.height(); ++y) {
 			for (int x = 0; x < frame.width(); ++x) {
@@ -107,7 +127,7 @@ std::vector<Case> formulaCases()
 		{3, {0.05F, 1.1F}},
 		{4, {0, 0.1F, 0.56F}},
 		{5, {0, 0.1F, 0.23F, 0.7F}},
-		{6, {0.5F}},
+		{6, {0.5F, 1.44F, 1.8F}},
 		{7, {1.41F, 2.55F}, {{"color", 0xFF0000}}},
 		{8, {0.4F, 3}},
 		{9, {0.6F, 2, 3.4F, 4.7F}},
