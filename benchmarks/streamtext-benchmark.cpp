@@ -90,7 +90,8 @@ private:
 		auto &self = *static_cast<FrameGaps *>(data);
 		const auto now = std::chrono::steady_clock::now();
 		if (self.last)
-			self.longest = std::max(self.longest.load(), std::chrono::duration<double>(now - *self.last).count());
+			self.longest =
+				std::max(self.longest.load(), std::chrono::duration<double>(now - *self.last).count());
 		self.last = now;
 	}
 

@@ -51,7 +51,8 @@ class StreamingText(Journey):
 
     def test_a_glowing_text_changes_without_holding_up_the_frames(self):
         self.start()
-        glowing = {"font": {**FONT, "size": 72}, "glow": True, "glow_size": 40, "outline": True, "outline_size": 20}
+        glowing = {"font": {**FONT, "size": 72}, "glow": True, "glow_size": 40}
+        glowing.update(outline=True, outline_size=20, outline_color=0x2020C0)
         self.call("add_source", type=TYPE, name="公告", settings={"text": "流" * 20, **glowing})
         # Its first picture takes seconds to paint, on a worker.
         width = wait_until(lambda: self.width_of("公告"), "the first picture")
@@ -74,7 +75,7 @@ class StreamingText(Journey):
         show = {"slideshow": True, "slide_time": 500, "trans_speed": 100}
         self.call("add_source", type=TYPE, name="歌词", settings={"text": lines, "font": {**FONT, "size": 50}, **show})
         # As wide as its widest line, "第5000句", from the start.
-        width = wait_until(lambda: self.width_of("歌词"), "the first slide")
+        width = wait_until(lambda: self.width_of("歌词") > 4 and self.width_of("歌词"), "the slides' size")
         pictures = set()
 
         def shows_one_slide_after_another():
