@@ -131,11 +131,14 @@ void setUpTransition(StreamingTextSource &self)
 }
 
 // A child takes its new size some ticks after its update, so this runs in every tick. The slides that no
-// child holds count as well, so that the size stays as the show goes on.
+// child holds count as well, so that the size stays as the show goes on; until they are measured, the size
+// stays as it was.
 void fitToChildren(StreamingTextSource &self)
 {
 	if (const std::optional<Extent> extent = self.measuring.collect())
 		self.slides_extent = *extent;
+	else if (self.measuring.underWay())
+		return;
 	uint32_t width = std::max(smallestSide, self.slides_extent.width);
 	uint32_t height = std::max(smallestSide, self.slides_extent.height);
 	for (obs_source_t *child : self.children) {

@@ -75,7 +75,7 @@ class StreamingText(Journey):
         show = {"slideshow": True, "slide_time": 500, "trans_speed": 100}
         self.call("add_source", type=TYPE, name="歌词", settings={"text": lines, "font": {**FONT, "size": 50}, **show})
         # As wide as its widest line, "第5000句", from the start.
-        width = wait_until(lambda: self.width_of("歌词") > 4 and self.width_of("歌词"), "the slides' size")
+        width = wait_until(lambda: self.width_of("歌词"), "the slides' size")
         pictures = set()
 
         def shows_one_slide_after_another():
