@@ -61,10 +61,11 @@ class StreamingText(Journey):
         self.call("open_properties", name="公告")
         self.enter("欢迎来到直播间", type=re.compile("PlainTextEdit"))
         wait_until(lambda: 0 < self.width_of("公告") < width, "the new picture")
-        after = self.call("frames")
+        # OBS counts a late frame once that frame is out.
+        shown = self.call("frames")["total"]
+        after = wait_until(lambda: (counts := self.call("frames"))["total"] > shown + 15 and counts, "a second more")
         self.assertEqual(after["lagged"], frames["lagged"])
         self.assertEqual(after["skipped"], frames["skipped"])
-        self.assertGreater(after["total"], frames["total"])
         self.screenshot("streaming-text-glow-changed")
         self.click(re.compile("OK|确定"))
 
