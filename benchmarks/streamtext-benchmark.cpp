@@ -71,5 +71,85 @@ TEST_F(StreamingText, Rasters)
 	report({"Rasters and uploads for a burst of 100 updates", rastersFor(burst), "", Figure::AtMost, 1});
 }
 
+// The longest time between two of OBS's frames beyond the frame's own time, while it lives.
+class FrameGaps {
+public:
+	explicit FrameGaps(int framesPerSecond) : frameSeconds(1.0 / framesPerSecond)
+	{
+		obs_add_tick_callback(onTick, this);
+	}
+	FrameGaps(const FrameGaps &) = delete;
+	FrameGaps &operator=(const FrameGaps &) = delete;
+	~FrameGaps() { obs_remove_tick_callback(onTick, this); }
+
+	double longestPauseSeconds() const { return std::max(0.0, longest.load() - frameSeconds); }
+
+private:
+	static void onTick(void *data, float)
+	{
+		auto &self = *static_cast<FrameGaps *>(data);
+		const auto now = std::chrono::steady_clock::now();
+		if (self.last)
+			self.longest =
+				std::max(self.longest.load(), std::chrono::duration<double>(now - *self.last).count());
+		self.last = now;
+	}
+
+	double frameSeconds;
+	std::optional<std::chrono::steady_clock::time_point> last; // Graphics thread only.
+	std::atomic<double> longest = 0;
+};
+
+TEST_F(StreamingText, ChangeOfAGlowingText)
+{
+	const auto withGlow = [](int count) {
+		return QJsonObject{{"text", QString("流").repeated(count)},
+				   {"font", fontOfSize(72)},
+				   {"glow", true},
+				   {"glow_size", 40},
+				   {"outline", true},
+				   {"outline_size", 20}};
+	};
+	const OBSSourceAutoRelease text = makeText(withGlow(20));
+	obs_scene_add(scene, text);
+	const uint32_t width = obs_source_get_width(text);
+	waitForFrames(2);
+
+	const uint32_t lagged = obs_get_lagged_frames();
+	const FrameGaps gaps(framesPerSecond);
+	const double making = secondsFor([&] {
+		obs_source_update(text, toData(withGlow(19)));
+		EXPECT_TRUE(pollUntil([&] { return obs_source_get_width(text) < width; }, 120s));
+	});
+	waitForFrames(2);
+	report({"Change of a text with glow 40 and outline 20: longest pause of the graphics thread",
+		gaps.longestPauseSeconds() * 1e3, "ms", Figure::AtMost, 16.7,
+		QString::asprintf("picture of 19 x 流 at 72 px made in %.0f ms; %u frames lagged", making * 1e3,
+				  obs_get_lagged_frames() - lagged)});
+}
+
+TEST_F(StreamingText, SlideshowOfManyLines)
+{
+	QStringList lines;
+	for (int line = 1; line <= 5000; ++line)
+		lines.append(QString("第%1句").arg(line));
+	double firstSlide = 0;
+	const double rise = peakMebibytesFor([&] {
+		OBSSourceAutoRelease show;
+		firstSlide = secondsFor([&] {
+			show = makeText({{"text", lines.join('\n')},
+					 {"slideshow", true},
+					 {"slide_time", 500},
+					 {"trans_speed", 100}});
+		});
+		obs_scene_add(scene, show);
+		// Ten slides.
+		waitForFrames(framesPerSecond * 6);
+		obs_sceneitem_remove(obs_scene_find_source(scene, "文本"));
+	});
+	report({"Slideshow of 5000 lines at 50 pt: rise of peak memory", rise, "MiB", Figure::AtMost, 256,
+		QString::asprintf("first slide shown after %.0f ms", firstSlide * 1e3)});
+}
+
 } // namespace
 } // namespace quelvar::test

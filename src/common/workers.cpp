@@ -1,5 +1,6 @@
 #include "common/workers.hpp"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 
 #include <mutex>
@@ -11,6 +12,9 @@ namespace {
 using Threads = QList<QPointer<QThread>>;
 
 thread_local const std::function<bool()> *stopCondition = nullptr;
+
+// Work may also be started on OBS's graphics thread.
+std::mutex allThreadsMutex;
 
 Threads &allThreads()
 {
@@ -24,10 +28,16 @@ void remember(Threads &threads, QThread *thread)
 	threads.append(thread);
 }
 
-// The thread has no parent, so nothing deletes it while it runs.
+// The thread has no parent, so nothing deletes it while it runs. The GUI thread deletes it afterwards: the
+// thread that started it may have no event loop.
 void start(QThread *thread)
 {
-	remember(allThreads(), thread);
+	{
+		const std::lock_guard lock(allThreadsMutex);
+		remember(allThreads(), thread);
+	}
+	if (const QCoreApplication *application = QCoreApplication::instance())
+		thread->moveToThread(application->thread());
 	QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
 	thread->start();
 }
@@ -122,9 +132,14 @@ void runDetached(std::function<void()> work)
 
 void stopAllWorkers(std::chrono::milliseconds waitLimit)
 {
-	interrupt(allThreads());
+	Threads threads;
+	{
+		const std::lock_guard lock(allThreadsMutex);
+		threads = allThreads();
+	}
+	interrupt(threads);
 	const QDeadlineTimer deadline(waitLimit);
-	for (const QPointer<QThread> &thread : allThreads()) {
+	for (const QPointer<QThread> &thread : threads) {
 		if (thread)
 			thread->wait(deadline);
 	}

@@ -77,7 +77,7 @@ private:
 	const std::function<bool()> *outer;
 };
 
-// Work that nobody waits for and that reports nothing.
+// Work that nobody waits for and that reports nothing. It may be started on any thread.
 void runDetached(std::function<void()> work);
 
 // For when OBS exits: asks every worker in the process to stop, and waits up to the limit in all.

@@ -11,6 +11,9 @@ namespace {
 
 constexpr uint32_t smallestSide = 4;
 
+// The slide on screen, the one that it is changing from, and the next, whose picture is made meanwhile.
+constexpr size_t slidesHeld = 3;
+
 // By trans_type.
 constexpr std::array transitionIds = {"cut_transition", "cut_transition", "fade_transition", "swipe_transition",
 				      "slide_transition"};
@@ -50,20 +53,48 @@ OBSDataAutoRelease childSettings(obs_data_t *parent, const std::string &slide)
 
 void setUpChildren(StreamingTextSource &self, obs_data_t *settings)
 {
-	if (self.children.size() == self.slides.size()) {
+	const size_t count = std::min(self.slides.size(), slidesHeld);
+	if (self.children.size() == count) {
 		// A mere update would leave a child with the values that the parent has put back to their defaults.
-		for (size_t index = 0; index < self.slides.size(); ++index)
+		for (size_t index = 0; index < count; ++index)
 			obs_source_reset_settings(self.children[index], childSettings(settings, self.slides[index]));
 		return;
 	}
 
 	streaming_text_teardown_slideshow(self);
-	for (const std::string &slide : self.slides) {
-		if (auto child = createPrivateSource(streamingTextSourceId, {}, childSettings(settings, slide)))
+	for (size_t index = 0; index < count; ++index) {
+		if (auto child =
+			    createPrivateSource(streamingTextSourceId, {}, childSettings(settings, self.slides[index])))
 			self.children.push_back(std::move(child));
 		else
 			streamTextLog.warning("创建幻灯片子源失败");
 	}
+}
+
+// The child's picture is then made while the slide before it is on screen.
+void prepare(obs_source_t *child, const std::string &slide)
+{
+	const OBSDataAutoRelease settings = obs_source_get_settings(child);
+	if (slide == obs_data_get_string(settings, textkey::text))
+		return;
+	const OBSDataAutoRelease change = obs_data_create();
+	obs_data_set_string(change, textkey::text, slide.c_str());
+	obs_source_update(child, change);
+}
+
+bool isReady(obs_source_t *child, const std::string &slide)
+{
+	const auto &record = *static_cast<const StreamingTextSource *>(obs_obj_get_data(child));
+	return record.settings.text == slide && !record.raster_pending && !record.picture.underWay();
+}
+
+void measureSlides(StreamingTextSource &self)
+{
+	self.slides_extent = {};
+	if (!self.font)
+		return self.measuring.cancel();
+	self.measuring.start([texts = self.slides, font = *self.font, style = self.settings.style](
+				     const auto &cancelled) { return largestCanvas(texts, font, style, cancelled); });
 }
 
 void replaceTransition(StreamingTextSource &self, obs_source_t *transition)
@@ -99,11 +130,17 @@ void setUpTransition(StreamingTextSource &self)
 	obs_transition_set_scale_type(self.transition_source, OBS_TRANSITION_SCALE_ASPECT);
 }
 
-// A child takes its new size some ticks after its update, so this runs in every tick.
+// A child takes its new size some ticks after its update, so this runs in every tick. The slides that no
+// child holds count as well, so that the size stays as the show goes on; until they are measured, the size
+// stays as it was.
 void fitToChildren(StreamingTextSource &self)
 {
-	uint32_t width = smallestSide;
-	uint32_t height = smallestSide;
+	if (const std::optional<Extent> extent = self.measuring.collect())
+		self.slides_extent = *extent;
+	else if (self.measuring.underWay())
+		return;
+	uint32_t width = std::max(smallestSide, self.slides_extent.width);
+	uint32_t height = std::max(smallestSide, self.slides_extent.height);
 	for (obs_source_t *child : self.children) {
 		width = std::max(width, obs_source_get_width(child));
 		height = std::max(height, obs_source_get_height(child));
@@ -116,7 +153,7 @@ void fitToChildren(StreamingTextSource &self)
 void streaming_text_switch_slide(StreamingTextSource &self, bool force)
 {
 	const SlideshowSettings &show = self.settings.show;
-	obs_source_t *child = self.children[self.slide_index];
+	obs_source_t *child = self.children[self.shown_child];
 	if (force || !isTimed(show.trans_type))
 		return obs_transition_set(self.transition_source, child);
 
@@ -129,6 +166,7 @@ void streaming_text_switch_slide(StreamingTextSource &self, bool force)
 void setUpSlideshow(StreamingTextSource &self, obs_data_t *settings)
 {
 	self.slide_index = 0;
+	self.shown_child = 0;
 	self.slide_timer = 0;
 	setUpChildren(self, settings);
 	if (self.children.empty())
@@ -137,6 +175,7 @@ void setUpSlideshow(StreamingTextSource &self, obs_data_t *settings)
 	setUpTransition(self);
 	if (!self.transition_source)
 		return;
+	measureSlides(self);
 	fitToChildren(self);
 	streaming_text_switch_slide(self, true);
 }
@@ -145,6 +184,8 @@ void streaming_text_teardown_slideshow(StreamingTextSource &self)
 {
 	replaceTransition(self, nullptr);
 	self.children.clear();
+	self.measuring.cancel();
+	self.slides_extent = {};
 }
 
 void tickSlideshow(StreamingTextSource &self, float seconds)
@@ -159,13 +200,26 @@ void tickSlideshow(StreamingTextSource &self, float seconds)
 	self.slide_timer += seconds;
 	if (self.slide_timer < period)
 		return;
-	self.slide_timer -= period;
 
-	const size_t next = (self.slide_index + 1) % self.children.size();
-	if (next == 0 && !show.loop)
+	const size_t next = (self.slide_index + 1) % self.slides.size();
+	if (next == 0 && !show.loop) {
+		self.slide_timer -= period;
 		return;
+	}
+	// Until the next picture is ready the slide on screen stays, and the next one still gets all its time.
+	const size_t nextChild = (self.shown_child + 1) % self.children.size();
+	if (!isReady(self.children[nextChild], self.slides[next])) {
+		self.slide_timer = period;
+		return;
+	}
+	self.slide_timer -= period;
 	self.slide_index = next;
+	self.shown_child = nextChild;
 	streaming_text_switch_slide(self, false);
+
+	const size_t afterNext = (next + 1) % self.slides.size();
+	if (afterNext != 0 || show.loop)
+		prepare(self.children[(nextChild + 1) % self.children.size()], self.slides[afterNext]);
 }
 
 OBSSource transitionOf(StreamingTextSource &self)

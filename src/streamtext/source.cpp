@@ -14,27 +14,29 @@ StreamingTextSource &recordOf(void *data)
 	return *static_cast<StreamingTextSource *>(data);
 }
 
-std::unique_ptr<platform::TextFont> makeFont(platform::FontDescription description)
+std::optional<platform::FontDescription> usableFont(platform::FontDescription description)
 {
-	if (auto font = platform::makeTextFont(description))
-		return font;
+	if (platform::makeTextFont(description))
+		return description;
 	streamTextLog.warning("字体 '%s' 不可用，回退到 Arial", description.face.c_str());
 	description.face = defaultFontFace;
-	return platform::makeTextFont(description);
+	if (platform::makeTextFont(description))
+		return description;
+	return std::nullopt;
 }
 
 void streaming_text_apply_settings(StreamingTextSource &self, obs_data_t *data)
 {
 	StreamingTextSettings settings = readStreamingTextSettings(data, self.settings);
 	if (!self.font || settings.font != self.settings.font)
-		self.font = makeFont(settings.font);
+		self.font = usableFont(settings.font);
 	if (settings.effect.effect_type != self.settings.effect.effect_type)
 		self.anim_time = 0;
 	self.slides = splitIntoSlides(settings.text, settings.show.slideshow);
 	self.settings = std::move(settings);
 
 	if (self.slides.size() > 1) {
-		if (self.image.texture)
+		if (self.image.texture || self.picture.underWay())
 			dropTexture(self);
 		setUpSlideshow(self, data);
 	} else {

@@ -7,14 +7,14 @@ namespace {
 
 constexpr float restBeforeRaster = 0.15F;
 
-bool upload(StreamingTextSource &self, const std::vector<platform::Argb> &pixels, const CanvasLayout &layout)
+bool upload(StreamingTextSource &self, const Picture &picture)
 {
-	const auto width = static_cast<uint32_t>(layout.width);
-	const auto height = static_cast<uint32_t>(layout.height);
-	const auto *bytes = reinterpret_cast<const uint8_t *>(pixels.data());
+	const auto width = static_cast<uint32_t>(picture.layout->width);
+	const auto height = static_cast<uint32_t>(picture.layout->height);
+	const auto *bytes = reinterpret_cast<const uint8_t *>(picture.pixels.data());
 
 	const GraphicsContext graphics;
-	self.image.decorated = hasDecoration(self.settings.style);
+	self.image.decorated = picture.decorated;
 	if (self.image.texture && self.texture_width == width && self.texture_height == height) {
 		gs_texture_set_image(self.image.texture.get(), bytes, width * 4, false);
 		return true;
@@ -25,18 +25,13 @@ bool upload(StreamingTextSource &self, const std::vector<platform::Argb> &pixels
 	return self.image.texture != nullptr;
 }
 
-void streaming_text_rasterize(StreamingTextSource &self, const std::string &text)
+// Between two frames: until now the last picture went on showing.
+void swapIn(StreamingTextSource &self, const Picture &picture)
 {
-	if (text.empty() || !self.font)
-		return dropTexture(self);
-
-	const std::optional<CanvasLayout> layout = layOutText(*self.font, text, self.settings.style);
-	if (!layout)
+	if (!picture.layout)
 		return streamTextLog.warning("无法测量文本");
-
-	const std::vector<platform::Argb> pixels = paintText(*self.font, *layout, self.settings.style);
-	if (pixels.empty() || !upload(self, pixels, *layout)) {
-		streamTextLog.error("无法分配 %dx%d 的画布", layout->width, layout->height);
+	if (picture.pixels.empty() || !upload(self, picture)) {
+		streamTextLog.error("无法分配 %dx%d 的画布", picture.layout->width, picture.layout->height);
 		dropTexture(self);
 	}
 }
@@ -46,19 +41,29 @@ void streaming_text_rasterize(StreamingTextSource &self, const std::string &text
 void streaming_text_raster_current(StreamingTextSource &self)
 {
 	self.raster_pending = false;
-	streaming_text_rasterize(self, self.slides.front());
+	const std::string &text = self.slides.front();
+	if (text.empty() || !self.font)
+		return dropTexture(self);
+
+	self.picture.start([order = PictureOrder{text, *self.font, self.settings.style}](const auto &cancelled) {
+		return makePicture(order, cancelled);
+	});
 }
 
 void requestRaster(StreamingTextSource &self)
 {
-	if (!self.image.texture)
+	if (!self.image.texture && !self.picture.underWay())
 		return streaming_text_raster_current(self);
+	// What is being made no longer matters.
+	self.picture.cancel();
 	self.raster_pending = true;
 	self.raster_delay = restBeforeRaster;
 }
 
 void tickPendingRaster(StreamingTextSource &self, float seconds)
 {
+	if (const std::optional<Picture> picture = self.picture.collect())
+		swapIn(self, *picture);
 	if (!self.raster_pending)
 		return;
 	self.raster_delay -= seconds;
@@ -69,6 +74,7 @@ void tickPendingRaster(StreamingTextSource &self, float seconds)
 void dropTexture(StreamingTextSource &self)
 {
 	self.raster_pending = false;
+	self.picture.cancel();
 	const GraphicsContext graphics;
 	self.image.texture.reset();
 	self.texture_width = 0;

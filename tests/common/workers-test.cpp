@@ -4,6 +4,8 @@
 
 #include <QSemaphore>
 
+#include <thread>
+
 namespace quelvar::test {
 namespace {
 
@@ -51,6 +53,20 @@ TEST(Workers, AWorkerThatOutlastsTheWaitTouchesNothing)
 	gate->release();
 	EXPECT_TRUE(waitUntil([&] { return sawStop->load(); }));
 	runEventsFor(20ms);
+}
+
+TEST(Workers, DetachedWorkStartedOffTheGuiThreadIsCleanedUp)
+{
+	QPointer<QThread> worker;
+	QSemaphore started;
+	std::thread([&] {
+		runDetached([&] {
+			worker = QThread::currentThread();
+			started.release();
+		});
+	}).join();
+	started.acquire();
+	EXPECT_TRUE(waitUntil([&] { return worker.isNull(); }));
 }
 
 } // namespace

@@ -1,4 +1,6 @@
+import os
 import re
+from pathlib import Path
 
 from journey import Journey
 from obs_sandbox import wait_until
@@ -46,6 +48,51 @@ class StreamingText(Journey):
         # OBS closes with the window open.
         self.call("open_properties", name="标题")
         self.find(text="流光方向")
+
+    def test_a_glowing_text_changes_without_holding_up_the_frames(self):
+        self.start()
+        glowing = {"font": {**FONT, "size": 72}, "glow": True, "glow_size": 40}
+        glowing.update(outline=True, outline_size=20, outline_color=0x2020C0)
+        self.call("add_source", type=TYPE, name="公告", settings={"text": "流" * 20, **glowing})
+        # Its first picture takes seconds to paint, on a worker.
+        width = wait_until(lambda: self.width_of("公告"), "the first picture")
+        frames = self.call("frames")
+
+        self.call("open_properties", name="公告")
+        self.enter("欢迎来到直播间", type=re.compile("PlainTextEdit"))
+        wait_until(lambda: 0 < self.width_of("公告") < width, "the new picture")
+        # OBS counts a late frame once that frame is out.
+        shown = self.call("frames")["total"]
+        after = wait_until(lambda: (counts := self.call("frames"))["total"] > shown + 15 and counts, "a second more")
+        self.assertEqual(after["lagged"], frames["lagged"])
+        self.assertEqual(after["skipped"], frames["skipped"])
+        self.screenshot("streaming-text-glow-changed")
+        self.click(re.compile("OK|确定"))
+
+    def test_a_slideshow_of_many_lines_runs_in_little_memory(self):
+        self.start()
+        before = self.peak_memory()
+        lines = "\n".join(f"第{line}句" for line in range(1, 5001))
+        show = {"slideshow": True, "slide_time": 500, "trans_speed": 100}
+        self.call("add_source", type=TYPE, name="歌词", settings={"text": lines, "font": {**FONT, "size": 50}, **show})
+        # As wide as its widest line, "第5000句", from the start.
+        width = wait_until(lambda: self.width_of("歌词"), "the slides' size")
+        pictures = set()
+
+        def shows_one_slide_after_another():
+            pictures.add(self.rendered("歌词"))
+            return len(pictures) > 4
+
+        wait_until(shows_one_slide_after_another, "the slides, one after another")
+        self.assertEqual(self.width_of("歌词"), width)
+        self.screenshot("streaming-text-long-slideshow")
+        # AddressSanitizer holds up to 256 MiB of freed memory before it reuses any.
+        quarantine = 256 << 20 if os.environ.get("QUELVAR_PRELOAD") else 0
+        self.assertLess(self.peak_memory() - before, (256 << 20) + quarantine)
+
+    def peak_memory(self):
+        status = (Path("/proc") / str(self.pid) / "status").read_text()
+        return int(re.search(r"VmHWM:\s+(\d+) kB", status).group(1)) << 10
 
     def test_a_slideshow_survives_a_change_of_collection_and_a_restart(self):
         def expect_both_slides():

@@ -41,8 +41,9 @@ struct Effects : TextSourceTest {
 	static QImage rasterOf(obs_source_t *source)
 	{
 		const StreamingTextSource &record = recordOf(source);
-		const auto layout = layOutText(*record.font, record.slides.front(), record.settings.style).value();
-		const auto pixels = paintText(*record.font, layout, record.settings.style);
+		const auto font = platform::makeTextFont(*record.font);
+		const auto layout = layOutText(*font, record.slides.front(), record.settings.style).value();
+		const auto pixels = paintText(*font, layout, record.settings.style);
 		return QImage(reinterpret_cast<const uchar *>(pixels.data()), layout.width, layout.height,
 			      QImage::Format_ARGB32)
 			.copy();

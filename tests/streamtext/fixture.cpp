@@ -1,5 +1,7 @@
 #include "streamtext/fixture.hpp"
 
+#include <algorithm>
+
 using quelvar::test::spy;
 
 extern "C" {
@@ -79,6 +81,26 @@ void tick(obs_source_t *source, float seconds)
 	streaming_text_video_tick(&recordOf(source), seconds);
 }
 
+namespace {
+
+bool isSettled(const StreamingTextSource &self)
+{
+	return !self.raster_pending && !self.picture.underWay() && !self.measuring.underWay() &&
+	       std::ranges::all_of(self.children, [](obs_source_t *child) { return isSettled(recordOf(child)); });
+}
+
+} // namespace
+
+void finishPictures(obs_source_t *source)
+{
+	EXPECT_TRUE(pollUntil([source] {
+		for (obs_source_t *child : recordOf(source).children)
+			tick(child, 0);
+		tick(source, 0);
+		return isSettled(recordOf(source));
+	}));
+}
+
 QImage frameAt(obs_source_t *source, double clock)
 {
 	QImage frame;
@@ -104,8 +126,23 @@ void TextSourceTest::TearDown()
 
 OBSSourceAutoRelease TextSourceTest::makeText(const QJsonObject &settings)
 {
-	return obs_source_create_private(streamingTextSourceId, "文本",
-					 toData(merged({{"font", fontOfSize(50)}}, settings)));
+	OBSSourceAutoRelease source = obs_source_create_private(streamingTextSourceId, "文本",
+								toData(merged({{"font", fontOfSize(50)}}, settings)));
+	awaitPictures(source);
+	return source;
+}
+
+void TextSourceTest::awaitPictures(obs_source_t *source)
+{
+	// By then, the updates that OBS defers to a tick have been made.
+	waitForFrames(1);
+	EXPECT_TRUE(pollUntil([source] {
+		bool settled = false;
+		onGraphicsThread([&] { settled = isSettled(recordOf(source)); });
+		return settled;
+	}));
+	// A slideshow takes its slides' sizes.
+	onGraphicsThread([source] { tick(source, 0); });
 }
 
 } // namespace quelvar::test

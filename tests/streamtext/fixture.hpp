@@ -33,6 +33,9 @@ void onGraphicsThread(std::function<void()> work);
 // Inside that: an update that is not deferred, and time that passes at once.
 void updateNow(obs_source_t *source, const QJsonObject &changes);
 void tick(obs_source_t *source, float seconds);
+// Inside that too: ticks the source and its slides without time passing, until the pictures that they have
+// under way are shown.
+void finishPictures(obs_source_t *source);
 
 // The frame that the source shows when its effect's clock stands at this time.
 QImage frameAt(obs_source_t *source, double clock);
@@ -42,8 +45,11 @@ protected:
 	void SetUp() override;
 	void TearDown() override;
 
-	// With a small font, unless the settings name one.
+	// With a small font, unless the settings name one. Returns once it shows its first picture.
 	static OBSSourceAutoRelease makeText(const QJsonObject &settings);
+
+	// Until OBS's own ticks have shown every picture that the source asked for.
+	static void awaitPictures(obs_source_t *source);
 };
 
 } // namespace quelvar::test

@@ -40,12 +40,14 @@ struct Slideshow : TextSourceTest {
 		return obs_data_get_string(settings, key);
 	}
 
-	// The text after each of these lengths of time.
+	// The text after each of these lengths of time, from the change on, once the slides have their pictures.
 	QString textsAfter(const QJsonObject &changes, std::initializer_list<float> steps)
 	{
+		change(changes);
+		awaitPictures(show);
 		QStringList texts;
 		onGraphicsThread([&] {
-			updateNow(show, changes);
+			recordOf(show).slide_timer = 0;
 			for (const float seconds : steps) {
 				tick(show, seconds);
 				texts.append(setting(slide(), "text"));
@@ -171,6 +173,7 @@ TEST_F(Slideshow, KeepsWhatStillFitsAndReleasesTheRest)
 	const OBSWeakSource lastSlide = OBSGetWeakRef(slide());
 	onGraphicsThread([&] {
 		updateNow(show, {{"text", "  甲乙丙\n\n"}});
+		finishPictures(show);
 		EXPECT_EQ(sizeOf(show).width(), 150);
 	});
 	EXPECT_FALSE(transition());
@@ -192,6 +195,36 @@ TEST_F(Slideshow, FollowsTheNewSizeOfReusedSlides)
 	EXPECT_EQ(width, 200U);
 }
 
+TEST_F(Slideshow, HoldsThePicturesOfAFewSlidesOnly)
+{
+	QStringList lines;
+	for (int number = 1; number < 40; ++number)
+		lines.append(QString::number(number));
+	lines.append("一二三四五六");
+	const int made = spy.texturesMade;
+	start({{"text", lines.join('\n')}, {"trans_type", 1}});
+	EXPECT_LE(spy.texturesMade - made, 3);
+	// As large as the largest slide, which no child holds yet.
+	EXPECT_EQ(sizeOf(show).width(), 300);
+
+	QStringList shown = {setting(slide(), "text")};
+	for (int step = 0; step < 6; ++step) {
+		onGraphicsThread([this] { tick(show, 60); });
+		EXPECT_TRUE(pollUntil([&] {
+			onGraphicsThread([this] { tick(show, 0); });
+			return setting(slide(), "text") != shown.last();
+		}));
+		shown.append(setting(slide(), "text"));
+	}
+	EXPECT_EQ(shown.join(' '), "1 2 3 4 5 6 7");
+
+	const int uploads = spy.uploads();
+	change({{"color", 0xFF}});
+	awaitPictures(show);
+	EXPECT_LE(spy.uploads() - uploads, 3);
+	EXPECT_EQ(setting(slide(), "text"), "1");
+}
+
 TEST_F(Slideshow, DropsARasterThatWasPending)
 {
 	start({{"slideshow", false}});
@@ -201,6 +234,7 @@ TEST_F(Slideshow, DropsARasterThatWasPending)
 		const int uploads = spy.uploads();
 		tick(show, 1);
 		EXPECT_EQ(spy.uploads(), uploads);
+		finishPictures(show);
 		EXPECT_EQ(sizeOf(show).width(), 100);
 	});
 }

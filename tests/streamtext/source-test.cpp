@@ -119,12 +119,42 @@ TEST_F(TextSource, RastersOnceWhenABurstOfUpdatesHasEnded)
 		}
 		EXPECT_EQ(spy.texturesRefilled, refilled);
 		tick(source, 0.02F);
+		finishPictures(source);
 		EXPECT_EQ(spy.texturesRefilled, refilled + 1);
 		tick(source, 1);
 	});
 	EXPECT_EQ(stemColor(source), qRgb(0, 0, 100));
 	EXPECT_EQ(spy.texturesRefilled, refilled + 1);
 	EXPECT_EQ(spy.texturesMade, made);
+}
+
+TEST_F(TextSource, GoesOnShowingItsLastPictureWhileTheNextIsMade)
+{
+	// A wide glow and outline take a good while to paint.
+	const QJsonObject slow = {{"text", "流流流流"}, {"font", fontOfSize(48)}, {"glow", true},
+				  {"glow_size", 40},    {"outline", true},        {"outline_size", 20}};
+	const OBSSourceAutoRelease source = makeText(slow);
+	const QImage before = frameAt(source, 0);
+	const auto secondsFor = [](auto work) {
+		const auto start = std::chrono::steady_clock::now();
+		work();
+		return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	};
+	onGraphicsThread([&] {
+		updateNow(source, {{"text", "流流流"}});
+		const double tickSeconds = secondsFor([&] { tick(source, 1); });
+		EXPECT_EQ(renderSource(source), before);
+		const double makingSeconds = secondsFor([&] { finishPictures(source); });
+		EXPECT_LT(tickSeconds * 10, makingSeconds) << tickSeconds << " s of " << makingSeconds << " s";
+		EXPECT_LT(sizeOf(source).width(), before.width());
+	});
+
+	// Gone while its picture is being made.
+	const OBSSourceAutoRelease doomed = makeText(slow);
+	onGraphicsThread([&] {
+		updateNow(doomed, {{"text", "流流流"}});
+		tick(doomed, 1);
+	});
 }
 
 TEST_F(TextSource, FollowsItsTextAndFont)
@@ -192,10 +222,12 @@ TEST_F(TextSource, DrawsNothingWithoutMemoryAndRecovers)
 			*refusal = true;
 			updateNow(source, {{"font", fontOfSize(1000)}});
 			tick(source, 1);
+			finishPictures(source);
 			*refusal = false;
 			EXPECT_EQ(sizeOf(source), QSize(0, 0));
 
 			updateNow(source, {{"font", fontOfSize(50)}});
+			finishPictures(source);
 			EXPECT_EQ(sizeOf(source).width(), 50);
 		});
 		EXPECT_TRUE(log.contains("error: [流光字] 无法分配 1000x"));

@@ -104,6 +104,14 @@ QJsonValue currentCollection(const QJsonObject &)
 	return copy;
 }
 
+// OBS's own counts: frames it rendered late, and frames of its output that it skipped for that.
+QJsonValue frameCounts(const QJsonObject &)
+{
+	return QJsonObject{{"lagged", static_cast<qint64>(obs_get_lagged_frames())},
+			   {"skipped", static_cast<qint64>(video_output_get_skipped_frames(obs_get_video()))},
+			   {"total", static_cast<qint64>(obs_get_total_frames())}};
+}
+
 // These run events of their own, so they must not run inside the handler of the socket.
 Commands::mapped_type deferred(void (*action)(const char *name))
 {
@@ -130,6 +138,7 @@ Commands obsCommands()
 		 [](const QJsonObject &request) {
 			 return renderSource(sourceOf(request)).save(request["file"].toString());
 		 }},
+		{"frames", frameCounts},
 		{"collection", currentCollection},
 		{"add_collection", deferred([](const char *name) { obs_frontend_add_scene_collection(name); })},
 		{"switch_collection", deferred(obs_frontend_set_current_scene_collection)},
