@@ -1,4 +1,5 @@
 #include "backup/local-backups.hpp"
+#include "backup/obs-config.hpp"
 #include "support/dialog-script.hpp"
 #include "support/obs-home.hpp"
 #include "support/obs-test.hpp"
@@ -11,6 +12,8 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QTabWidget>
+
+#include <stdexcept>
 
 #include <utime.h>
 
@@ -162,6 +165,27 @@ TEST_F(LocalBackupTab, APortableObsIsBackedUpAndRestoredInItsOwnFolder)
 	EXPECT_THAT(filesBelow(portable + "/basic"), Contains("profiles/" + dated("P") + "/basic.ini"));
 	EXPECT_THAT(filesBelow(portable + "/basic"), Contains("scenes/" + dated("S") + ".json"));
 	EXPECT_EQ(filesBelow(home.config), QStringList());
+}
+
+TEST_F(LocalBackupTab, EachFrontEndIsAskedAndOneThatThrowsLeavesTheUsualFolder)
+{
+	static QString portable;
+	portable = folder / "OBS/config/obs-studio";
+	putFile(portable + "/basic/profiles/P/basic.ini", "");
+	api.get_current_profile_path = [] { return bstrdup(qUtf8Printable(portable + "/basic/profiles/P")); };
+	setFrontend(api);
+	ASSERT_EQ(getOBSConfigDir(), portable);
+
+	// As OBS 31 and later do while the profile setting names no profile.
+	api.get_current_profile_path = []() -> char * { throw std::invalid_argument("no such profile"); };
+	setFrontend(api);
+	putFile(home.profiles + "/Q/basic.ini", "");
+	putFile(home.scenes + "/S.json", "{}");
+	open();
+	script.expectBox("备份成功", "备份成功！");
+	click("本地备份");
+	waitForTheBoxes();
+	EXPECT_THAT(filesBelow(root), Contains(dated("S") + "/配置/Q/basic.ini"));
 }
 
 TEST_F(LocalBackupTab, FailuresAreShown)
