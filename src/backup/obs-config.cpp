@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include <mutex>
+#include <stdexcept>
 
 namespace quelvar {
 namespace {
@@ -19,7 +20,13 @@ QString configDirOfFrontend()
 {
 	if (!frontend().get_current_profile_path)
 		return {};
-	BPtr<char> profile = frontend().get_current_profile_path();
+	BPtr<char> profile;
+	try {
+		profile = frontend().get_current_profile_path();
+	} catch (const std::invalid_argument &) {
+		// From OBS 31 it throws while the profile setting names no profile.
+		return {};
+	}
 	if (!profile || !*profile)
 		return {};
 	// OBS may give it relative to its working folder, which is kept by the absolute path.
@@ -31,13 +38,16 @@ QString configDirOfFrontend()
 
 QString getOBSConfigDir()
 {
-	// OBS never moves it while it runs. Asked once, so that workers need not call the front end.
+	// OBS never moves it while it runs. Asked once of each front end, so that workers need not call it.
 	static std::mutex lock;
 	static QString knownToFrontend;
+	static unsigned frontendAsked = 0;
 	{
 		const std::lock_guard locked(lock);
-		if (knownToFrontend.isEmpty())
+		if (knownToFrontend.isEmpty() || frontendAsked != frontendsSet()) {
 			knownToFrontend = configDirOfFrontend();
+			frontendAsked = frontendsSet();
+		}
 		if (!knownToFrontend.isEmpty())
 			return knownToFrontend;
 	}

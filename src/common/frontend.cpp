@@ -1,9 +1,12 @@
 #include "common/frontend.hpp"
 
+#include <atomic>
+
 namespace quelvar {
 namespace {
 
 FrontendApi table;
+std::atomic<unsigned> tablesSet = 0;
 
 } // namespace
 
@@ -62,6 +65,12 @@ bool frontendReady()
 void setFrontend(const FrontendApi &api)
 {
 	table = api;
+	++tablesSet;
+}
+
+unsigned frontendsSet()
+{
+	return tablesSet;
 }
 
 } // namespace quelvar

@@ -53,4 +53,7 @@ bool frontendReady();
 // Called once while the module loads. From then on any thread may read the table without a lock.
 void setFrontend(const FrontendApi &api);
 
+// How many tables have been set, so that what one front end told is not taken for another's.
+unsigned frontendsSet();
+
 } // namespace quelvar

@@ -4,6 +4,7 @@
 #include "backup/local-backups.hpp"
 #include "backup/obs-config.hpp"
 #include "common/files.hpp"
+#include "common/frontend.hpp"
 #include "common/prompts.hpp"
 #include "common/restart.hpp"
 #include "common/settings-store.hpp"
@@ -21,16 +22,21 @@ namespace quelvar {
 
 namespace {
 
-// Selects the folder or file name that OBS has stored under the first key, else the name under the second. OBS makes
-// the folder from the name, with spaces turned into "_" and punctuation dropped.
-void refill(QComboBox *combo, const QStringList &names, const char *keyOfFolder, const char *keyOfName)
+// Selects the folder or file name that OBS has stored under the first key, without the suffix that it may store
+// with it, else the name under the second. OBS makes the folder from the name, with spaces turned into "_" and
+// punctuation dropped.
+void refill(QComboBox *combo, const QStringList &names, const char *keyOfFolder, const char *keyOfName,
+	    const QString &storedSuffix = {})
 {
 	combo->clear();
 	combo->addItems(names);
 	config_t *config = frontendConfig();
 	for (const char *key : {keyOfFolder, keyOfName}) {
-		const char *current = config ? config_get_string(config, "Basic", key) : nullptr;
-		const int row = current ? combo->findText(QString::fromUtf8(current)) : -1;
+		const char *stored = config ? config_get_string(config, "Basic", key) : nullptr;
+		QString current = QString::fromUtf8(stored);
+		if (key == keyOfFolder && current.endsWith(storedSuffix))
+			current.chop(storedSuffix.size());
+		const int row = stored ? combo->findText(current) : -1;
 		if (row >= 0) {
 			combo->setCurrentIndex(row);
 			return;
@@ -55,8 +61,9 @@ void QuelvarSettingsDialog::refreshProfileAndSceneLists()
 {
 	const QString configDir = getOBSConfigDir();
 	refill(profileCombo, profilesIn(profilesFolder(configDir)), "ProfileDir", "Profile");
+	// From OBS 31, which keeps [Basic] in user.ini, the scene collection's file name is stored with its extension.
 	refill(sceneCombo, sceneCollectionsIn(sceneCollectionsFolder(configDir)), "SceneCollectionFile",
-	       "SceneCollection");
+	       "SceneCollection", frontend().get_user_config ? ".json" : "");
 }
 
 void QuelvarSettingsDialog::refreshBackupList()

@@ -1,5 +1,6 @@
 #include "backup/obs-config.hpp"
 #include "support/dialog-script.hpp"
+#include "support/obs-home.hpp"
 #include "support/obs-test.hpp"
 #include "support/stand-in.hpp"
 #include "ui/obs-debug-handler.hpp"
@@ -62,6 +63,7 @@ protected:
 				 {{"body", R"({"success": true, "data": {"backups": [{"fileUrl": "u"}]}})"}});
 	}
 
+	ObsHome home;
 	StandIn service;
 	DialogScript script;
 	QPointer<QuelvarSettingsDialog> dialog;

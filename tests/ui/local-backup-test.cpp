@@ -1,4 +1,5 @@
 #include "backup/local-backups.hpp"
+#include "backup/obs-config.hpp"
 #include "support/dialog-script.hpp"
 #include "support/obs-home.hpp"
 #include "support/obs-test.hpp"
@@ -11,6 +12,8 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QTabWidget>
+
+#include <stdexcept>
 
 #include <utime.h>
 
@@ -119,24 +122,46 @@ TEST_F(LocalBackupTab, BacksUpTheCurrentProfileAndSceneCollection)
 	EXPECT_FALSE(dialog->findChild<QProgressBar *>()->isVisible());
 }
 
-TEST_F(LocalBackupTab, FindsTheCurrentProfileAndSceneCollectionByTheirFolderAndFileNames)
+TEST_F(LocalBackupTab, FindsTheProfileAndSceneCollectionInUseWhereverEachObsStoresThem)
 {
 	for (const QString name : {"A", "直播_横屏"})
 		putFile(home.profiles + '/' + name + "/basic.ini", "");
 	for (const QString name : {"A", "My_Scenes"})
 		putFile(home.scenes + '/' + name + ".json", "{}");
-	config_set_string(config, "Basic", "Profile", "直播 横屏");
-	config_set_string(config, "Basic", "ProfileDir", "直播_横屏");
-	config_set_string(config, "Basic", "SceneCollection", "My Scenes");
-	config_set_string(config, "Basic", "SceneCollectionFile", "My_Scenes");
-	open();
 
-	script.expectBox("备份成功", "备份成功！");
-	click("本地备份");
-	waitForTheBoxes();
-	const QStringList backedUp = filesBelow(root + '/' + dated("My_Scenes"));
-	EXPECT_THAT(backedUp, Contains("配置/直播_横屏/basic.ini"));
-	EXPECT_THAT(backedUp, Contains("场景/My_Scenes.json"));
+	// OBS 31 and later keep [Basic] in user.ini, with the file's extension, and leave an old one in global.ini.
+	ConfigFile userIni;
+	userIni.Open(qUtf8Printable(folder / "user.ini"), CONFIG_OPEN_ALWAYS);
+	static config_t *inUse;
+	const struct {
+		const char *obs;
+		config_t *basic;
+		const char *file;
+	} layouts[] = {{"28 to 30", config, "My_Scenes"}, {"31 and later", userIni, "My_Scenes.json"}};
+	open();
+	for (int counter = 0; const auto &[obs, basic, file] : layouts) {
+		SCOPED_TRACE(obs);
+		for (const char *key : {"Profile", "ProfileDir", "SceneCollection", "SceneCollectionFile"})
+			config_set_string(config, "Basic", key, "A");
+		config_set_string(basic, "Basic", "Profile", "直播 横屏");
+		config_set_string(basic, "Basic", "ProfileDir", "直播_横屏");
+		config_set_string(basic, "Basic", "SceneCollection", "My Scenes");
+		config_set_string(basic, "Basic", "SceneCollectionFile", file);
+		if (basic == userIni) {
+			inUse = userIni;
+			api.get_user_config = [] { return inUse; };
+			setFrontend(api);
+		}
+		dialog->hide();
+		dialog->show();
+
+		script.expectBox("备份成功", "备份成功！");
+		click("本地备份");
+		waitForTheBoxes();
+		const QStringList backedUp = filesBelow(root + '/' + dated("My_Scenes", counter++));
+		EXPECT_THAT(backedUp, Contains("配置/直播_横屏/basic.ini"));
+		EXPECT_THAT(backedUp, Contains("场景/My_Scenes.json"));
+	}
 }
 
 TEST_F(LocalBackupTab, APortableObsIsBackedUpAndRestoredInItsOwnFolder)
@@ -162,6 +187,27 @@ TEST_F(LocalBackupTab, APortableObsIsBackedUpAndRestoredInItsOwnFolder)
 	EXPECT_THAT(filesBelow(portable + "/basic"), Contains("profiles/" + dated("P") + "/basic.ini"));
 	EXPECT_THAT(filesBelow(portable + "/basic"), Contains("scenes/" + dated("S") + ".json"));
 	EXPECT_EQ(filesBelow(home.config), QStringList());
+}
+
+TEST_F(LocalBackupTab, EachFrontEndIsAskedAndOneThatThrowsLeavesTheUsualFolder)
+{
+	static QString portable;
+	portable = folder / "OBS/config/obs-studio";
+	putFile(portable + "/basic/profiles/P/basic.ini", "");
+	api.get_current_profile_path = [] { return bstrdup(qUtf8Printable(portable + "/basic/profiles/P")); };
+	setFrontend(api);
+	ASSERT_EQ(getOBSConfigDir(), portable);
+
+	// As OBS 31 and later do while the profile setting names no profile.
+	api.get_current_profile_path = []() -> char * { throw std::invalid_argument("no such profile"); };
+	setFrontend(api);
+	putFile(home.profiles + "/Q/basic.ini", "");
+	putFile(home.scenes + "/S.json", "{}");
+	open();
+	script.expectBox("备份成功", "备份成功！");
+	click("本地备份");
+	waitForTheBoxes();
+	EXPECT_THAT(filesBelow(root), Contains(dated("S") + "/配置/Q/basic.ini"));
 }
 
 TEST_F(LocalBackupTab, FailuresAreShown)
