@@ -113,6 +113,26 @@ class Audio(Journey):
         self.expect_tones({1000: 0.4})
         self.assertEqual(self.saved_settings()["DeviceId"].removesuffix(".monitor"), "cable")
 
+    def test_without_a_choice_or_a_cable_the_first_device_is_saved(self):
+        remove_cable()
+        self.addCleanup(add_cable)
+        self.addCleanup(remove_cable)
+        for name in "speakers", "headphones":
+            description = f"sink_properties=device.description={name.title()}"
+            pactl("load-module", "module-null-sink", f"sink_name={name}", description)
+
+        self.start()
+        self.open_settings()
+        devices = self.find(items=re.compile("Speakers"))
+        self.screenshot("settings-first-device")
+        self.assertEqual(len(devices["items"]), 2)
+        self.assertEqual(devices["currentText"], devices["items"][0])
+        self.click("确定")
+        self.wait_until_gone(window="插件设置")
+        saved = self.saved_settings()
+        self.assertEqual(saved["DeviceName"], devices["items"][0])
+        self.assertIn(saved["DeviceId"].removesuffix(".monitor").title(), saved["DeviceName"])
+
     def test_the_sound_returns_with_the_device(self):
         self.preset_settings(DeviceId="cable.monitor")
         self.start()

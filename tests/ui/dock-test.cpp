@@ -74,7 +74,7 @@ TEST_F(Dock, ADeviceThatIsGoneGivesWayToTheCable)
 	EXPECT_FALSE(findButton(*mainWindow, "下载驱动")->isVisible());
 }
 
-TEST_F(Dock, WithoutAChoiceTheCablesPlaybackSideIsPreselected)
+TEST_F(Dock, WithoutAChoiceTheCablesPlaybackSideIsPreselectedElseTheFirstDevice)
 {
 	const struct {
 		QStringList devices;
@@ -82,6 +82,7 @@ TEST_F(Dock, WithoutAChoiceTheCablesPlaybackSideIsPreselected)
 	} cases[] = {
 		{{"Speakers", "CABLE Output (VB-Audio Virtual Cable)", "CABLE Input (VB-Audio Virtual Cable)"}, 2},
 		{{"Speakers", "CABLE_Input", "Headphones"}, 1},
+		{{"Speakers", "Headphones"}, 0},
 	};
 	for (const auto &[devices, expected] : cases) {
 		QStringList ids;
