@@ -62,8 +62,9 @@ void QuelvarSettingsDialog::selectSavedDevice(const QString &deviceId)
 {
 	// The cable's playback side is its input; its output is where the sound comes back to be recorded.
 	if (!selectIfListed(deviceCombo, deviceCombo->findData(deviceId)) &&
-	    !selectIfListed(deviceCombo, deviceCombo->findText("CABLE Input", Qt::MatchContains)))
-		selectIfListed(deviceCombo, deviceCombo->findText("CABLE", Qt::MatchContains));
+	    !selectIfListed(deviceCombo, deviceCombo->findText("CABLE Input", Qt::MatchContains)) &&
+	    !selectIfListed(deviceCombo, deviceCombo->findText("CABLE", Qt::MatchContains)))
+		selectIfListed(deviceCombo, deviceCombo->count() > 0 ? 0 : -1);
 }
 
 } // namespace quelvar

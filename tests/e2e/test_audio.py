@@ -203,6 +203,25 @@ class Windows(Journey):
         self.wait_until_gone(window="插件设置")
         self.assertEqual(self.saved_settings()["ProjMonitorShortName"], monitor["currentText"])
 
+    def test_the_settings_show_what_is_saved_after_a_cancel(self):
+        options = ["记忆启动状态", "自动打开直播伴侣", "自动启动虚拟摄像机"]
+        self.start()
+        self.open_settings()
+        for option in options:
+            self.click(re.compile(option), checked=False)
+        self.click("取消")
+        self.wait_until_gone(window="插件设置")
+
+        self.open_settings()
+        for option in options:
+            self.find(text=re.compile(option), checked=False)
+        screen = "x".join(map(str, self.find(window="插件设置", parent=-1)["screen"][2:]))
+        self.screenshot(f"settings-after-a-cancel-on-{screen}")
+        self.click("确定")
+        self.wait_until_gone(window="插件设置")
+        saved = self.saved_settings()
+        self.assertEqual([saved[key] for key in ("RememberState", "AutoCompanion", "AutoVirtualCam")], ["false"] * 3)
+
     def projector_sizes(self):
         return [each["geometry"][2:] for each in self.widgets(type="OBSProjector")]
 
