@@ -11,10 +11,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 
-#include <algorithm>
 #include <utility>
 
 namespace quelvar {
@@ -24,14 +22,6 @@ using namespace std::chrono_literals;
 AssetLibraryDialog::AssetLibraryDialog(QWidget *parent) : QDialog(parent, Qt::Window | Qt::WindowCloseButtonHint)
 {
 	setWindowTitle("素材库");
-	setMinimumSize(900, 850);
-	if (parent && parent->screen()) {
-		// On a screen that is too low for the window, its title bar must stay within reach.
-		const QRect area = parent->screen()->availableGeometry();
-		move(area.left() + (area.width() - minimumWidth()) / 2,
-		     area.top() + std::max(0, (area.height() - minimumHeight()) / 2));
-	}
-
 	searchTimer.setSingleShot(true);
 	searchTimer.setInterval(500ms);
 	connect(&searchTimer, &QTimer::timeout, this, [this] { showPage(1); });
@@ -39,6 +29,7 @@ AssetLibraryDialog::AssetLibraryDialog(QWidget *parent) : QDialog(parent, Qt::Wi
 	connect(this, &QDialog::finished, this, [this] { workers.close(); });
 
 	setupUi();
+	fitOnScreen(parent);
 	installedPlugins.load();
 }
 

@@ -62,6 +62,7 @@ private:
 
 	// asset-library-layout.cpp
 	void setupUi();
+	void fitOnScreen(const QWidget *parent);
 	QLayout *makeTopRow();
 	QWidget *makeGrid();
 	QLayout *makePagingRow();

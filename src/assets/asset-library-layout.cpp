@@ -5,7 +5,10 @@
 #include <QButtonGroup>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScreen>
 #include <QScrollArea>
+
+#include <algorithm>
 
 namespace quelvar {
 namespace {
@@ -43,7 +46,38 @@ QProgressBar *makeProgressBar()
 	return bar;
 }
 
+// What the window manager adds around a window, as seen on the main window. A window that has only just been
+// shown, such as the settings dialog, may not have its frame yet.
+QMargins frameOf(const QWidget *widget)
+{
+	const QWidget *window = widget->window();
+	while (window->parentWidget())
+		window = window->parentWidget()->window();
+	const QRect frame = window->frameGeometry(), inner = window->geometry();
+	return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+		frame.bottom() - inner.bottom()};
+}
+
 } // namespace
+
+// The window and its title bar open inside the screen's free area, however small, but the window never becomes
+// narrower or lower than its controls, which would then cover one another. The cards scroll.
+void AssetLibraryDialog::fitOnScreen(const QWidget *parent)
+{
+	QSize minimum(900, 850);
+	const QScreen *screen = parent ? parent->screen() : nullptr;
+	const QRect area = screen ? screen->availableGeometry() : QRect();
+	const QMargins frame = parent ? frameOf(parent) : QMargins();
+	if (screen)
+		minimum = minimum.boundedTo(area.marginsRemoved(frame).size());
+	setMinimumSize(minimum.expandedTo(layout()->minimumSize()));
+	if (!screen)
+		return;
+
+	const QSize framed = minimumSize().grownBy(frame);
+	move(area.left() + std::max(0, (area.width() - framed.width()) / 2),
+	     area.top() + std::max(0, (area.height() - framed.height()) / 2));
+}
 
 void AssetLibraryDialog::setupUi()
 {

@@ -13,8 +13,9 @@ namespace {
 
 // Of the methods of OBS's window capture, only Windows Graphics Capture sees layered windows.
 constexpr int graphicsCaptureMethod = 2;
-// By default OBS's window capture needs the class to match exactly; this lets the program and the title decide.
-constexpr int programAndTitlePriority = 2;
+// By default OBS's window capture needs the class to match. Going by the program would take any of its windows, the
+// main one too, while the lyrics are closed; this needs the title to match.
+constexpr int titlePriority = 1;
 
 OBSDataAutoRelease captureSettings(const LyricRule &rule)
 {
@@ -32,7 +33,7 @@ OBSDataAutoRelease captureSettings(const LyricRule &rule)
 	obs_data_set_string(settings, "window", qUtf8Printable(window.toEscapedString()));
 	obs_data_set_int(settings, "method", graphicsCaptureMethod);
 	if (isNamedAfterAnAddress(className))
-		obs_data_set_int(settings, "priority", programAndTitlePriority);
+		obs_data_set_int(settings, "priority", titlePriority);
 	for (const auto &[key, value] :
 	     platform::extraCaptureSettings({hwnd, className.toStdString(), title.toStdString()}))
 		obs_data_set_string(settings, key.c_str(), value.c_str());

@@ -9,9 +9,15 @@
 namespace quelvar {
 namespace {
 
-bool addMonitoringDeviceProc(void *combo, const char *name, const char *id)
+struct Device {
+	QString name;
+	QString id;
+};
+
+// On Linux OBS calls this on its sound server's thread, where no widget may be touched.
+bool addMonitoringDeviceProc(void *devices, const char *name, const char *id)
 {
-	static_cast<QComboBox *>(combo)->addItem(QString::fromUtf8(name), QString::fromUtf8(id));
+	static_cast<QList<Device> *>(devices)->append({QString::fromUtf8(name), QString::fromUtf8(id)});
 	return true;
 }
 
@@ -35,7 +41,10 @@ void QuelvarSettingsDialog::refreshDeviceList()
 	// The list is also refreshed while the user looks at it, and must not undo their choice.
 	const QVariant selected = deviceCombo->currentData();
 	deviceCombo->clear();
-	obs_enum_audio_monitoring_devices(addMonitoringDeviceProc, deviceCombo);
+	QList<Device> devices;
+	obs_enum_audio_monitoring_devices(addMonitoringDeviceProc, &devices);
+	for (const auto &[name, id] : devices)
+		deviceCombo->addItem(name, id);
 	selectIfListed(deviceCombo, deviceCombo->findData(selected));
 
 	const bool hasCable = hasCableDevice();
@@ -53,8 +62,9 @@ void QuelvarSettingsDialog::selectSavedDevice(const QString &deviceId)
 {
 	// The cable's playback side is its input; its output is where the sound comes back to be recorded.
 	if (!selectIfListed(deviceCombo, deviceCombo->findData(deviceId)) &&
-	    !selectIfListed(deviceCombo, deviceCombo->findText("CABLE Input", Qt::MatchContains)))
-		selectIfListed(deviceCombo, deviceCombo->findText("CABLE", Qt::MatchContains));
+	    !selectIfListed(deviceCombo, deviceCombo->findText("CABLE Input", Qt::MatchContains)) &&
+	    !selectIfListed(deviceCombo, deviceCombo->findText("CABLE", Qt::MatchContains)))
+		selectIfListed(deviceCombo, deviceCombo->count() > 0 ? 0 : -1);
 }
 
 } // namespace quelvar

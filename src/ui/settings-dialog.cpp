@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
+
+#include <algorithm>
 
 namespace quelvar {
 
@@ -35,6 +38,10 @@ QuelvarSettingsDialog::~QuelvarSettingsDialog()
 
 void QuelvarSettingsDialog::showEvent(QShowEvent *event)
 {
+	// What was changed and then cancelled is shown as it is saved. A window that the system shows again, after
+	// it was minimised, keeps what the user is changing.
+	if (!event->spontaneous())
+		loadSettings();
 	// Left to itself Qt gives a window two thirds of the screen at most, and squeezes the rows into that.
 	resize(size().expandedTo(sizeHint().boundedTo(screen()->availableSize() * 0.9)));
 	QDialog::showEvent(event);
@@ -83,10 +90,10 @@ void QuelvarSettingsDialog::loadSettings()
 	autoVirtualCamCheck->setChecked(settings.getBool("AutoVirtualCam"));
 	lyricCheck->setChecked(settings.getBool("DesktopLyricEnabled"));
 
-	if (const int monitor = monitorCombo->findData(settings.getText("ProjMonitorShortName")); monitor >= 0)
-		monitorCombo->setCurrentIndex(monitor);
-	if (const QString backupDir = settings.getText("BackupDir"); !backupDir.isEmpty())
-		backupDirEdit->setText(backupDir);
+	monitorCombo->setCurrentIndex(std::max(monitorCombo->findData(settings.getText("ProjMonitorShortName")), 0));
+	showMonitorShortName(monitorCombo->currentIndex()); // Setting the same index again shows the item's text.
+	const QString backupDir = settings.getText("BackupDir");
+	backupDirEdit->setText(backupDir.isEmpty() ? defaultBackupDir() : backupDir);
 }
 
 void QuelvarSettingsDialog::onAccepted()

@@ -113,6 +113,31 @@ class Audio(Journey):
         self.expect_tones({1000: 0.4})
         self.assertEqual(self.saved_settings()["DeviceId"].removesuffix(".monitor"), "cable")
 
+    def test_without_a_choice_or_a_cable_the_first_device_is_saved(self):
+        remove_cable()
+        self.addCleanup(add_cable)
+        self.addCleanup(remove_cable)
+        for name in "speakers", "headphones":
+            description = f"sink_properties=device.description={name.title()}"
+            pactl("load-module", "module-null-sink", f"sink_name={name}", description)
+
+        self.start()
+        self.open_settings()
+        devices = self.find(items=re.compile("Speakers"))
+        self.screenshot("settings-first-device")
+        self.assertEqual(len(devices["items"]), 2)
+        self.assertEqual(devices["currentText"], devices["items"][0])
+        self.select(devices["items"][1])
+        self.click("取消")
+        self.wait_until_gone(window="插件设置")
+        self.open_settings()
+        self.find(items=re.compile("Speakers"), currentText=devices["items"][0])
+        self.click("确定")
+        self.wait_until_gone(window="插件设置")
+        saved = self.saved_settings()
+        self.assertEqual(saved["DeviceName"], devices["items"][0])
+        self.assertIn(saved["DeviceId"].removesuffix(".monitor").title(), saved["DeviceName"])
+
     def test_the_sound_returns_with_the_device(self):
         self.preset_settings(DeviceId="cable.monitor")
         self.start()
@@ -182,6 +207,25 @@ class Windows(Journey):
         self.click("确定")
         self.wait_until_gone(window="插件设置")
         self.assertEqual(self.saved_settings()["ProjMonitorShortName"], monitor["currentText"])
+
+    def test_the_settings_show_what_is_saved_after_a_cancel(self):
+        options = ["记忆启动状态", "自动打开直播伴侣", "自动启动虚拟摄像机"]
+        self.start()
+        self.open_settings()
+        for option in options:
+            self.click(re.compile(option), checked=False)
+        self.click("取消")
+        self.wait_until_gone(window="插件设置")
+
+        self.open_settings()
+        for option in options:
+            self.find(text=re.compile(option), checked=False)
+        screen = "x".join(map(str, self.find(window="插件设置", parent=-1)["screen"][2:]))
+        self.screenshot(f"settings-after-a-cancel-on-{screen}")
+        self.click("确定")
+        self.wait_until_gone(window="插件设置")
+        saved = self.saved_settings()
+        self.assertEqual([saved[key] for key in ("RememberState", "AutoCompanion", "AutoVirtualCam")], ["false"] * 3)
 
     def projector_sizes(self):
         return [each["geometry"][2:] for each in self.widgets(type="OBSProjector")]

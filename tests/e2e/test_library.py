@@ -180,5 +180,43 @@ class Library(Journey):
         self.find(window="选择要应用滤镜的源")
 
 
+class Fitting(Journey):
+    """The library as it opens and at its smallest width, on whatever screen this runs on."""
+
+    def test_every_control_of_the_library_is_on_the_screen_and_uncovered(self):
+        self.start()
+        self.open_library()
+        self.wait_until_gone(text="加载中...")
+        library = self.find(window=LIBRARY, parent=-1)
+        screen = "x".join(map(str, library["screen"][2:]))
+        self.screenshot(f"library-on-{screen}")
+        self.expect_fitting(library)
+
+        xdotool("search", "--name", f"^{LIBRARY}$", "windowsize", 1, library["geometry"][3])
+        narrowest = library["minimum"][0]
+        wait_until(lambda: self.find(window=LIBRARY, parent=-1)["geometry"][2] == narrowest, "the library to narrow")
+        self.screenshot(f"library-narrowest-on-{screen}")
+        self.expect_fitting(self.find(window=LIBRARY, parent=-1))
+
+    def expect_fitting(self, library):
+        left, top, width, height = library["screen"]
+        x, y, framed_width, framed_height = library["frame"]
+        self.assertTrue(left <= x and x + framed_width <= left + width, library)
+        self.assertTrue(top <= y and y + framed_height <= top + height, library)
+
+        controls = self.widgets(window=LIBRARY, parent=library["id"])
+        for control in controls:
+            x, y, control_width, control_height = control["geometry"]
+            self.assertTrue(left <= x and x + control_width <= left + width, control)
+            self.assertTrue(top <= y and y + control_height <= top + height, control)
+        for index, one in enumerate(controls):
+            for other in controls[index + 1 :]:
+                self.assertFalse(overlap(one["geometry"], other["geometry"]), (one, other))
+
+
+def overlap(one, other):
+    return all(one[axis] < other[axis] + other[axis + 2] and other[axis] < one[axis] + one[axis + 2] for axis in (0, 1))
+
+
 def xdotool(*arguments):
     subprocess.run(["xdotool", *map(str, arguments)], check=True)

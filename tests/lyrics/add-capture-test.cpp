@@ -5,6 +5,8 @@
 #include "support/fake-player.hpp"
 #include "support/obs-test.hpp"
 
+#include <array>
+
 namespace quelvar::test {
 namespace {
 
@@ -45,16 +47,41 @@ TEST_F(AddCapture, EscapesTheWindowForObsButNotForOurOwnSource)
 	EXPECT_THAT(itemNames(scene), ElementsAre("theirs", "ours"));
 }
 
-TEST_F(AddCapture, HasObsGoByProgramAndTitleOnlyForAClassNamedAfterAnAddress)
+struct ObsWindow {
+	QString className, title, program;
+};
+
+// What OBS's window capture may take, by its rating of windows: the priority names the one property that must
+// match, ignoring case; the others only break ties between such windows.
+bool obsMayTake(size_t priority, const ObsWindow &wanted, const ObsWindow &window)
+{
+	const auto matches = [&](QString ObsWindow::*property) {
+		return (wanted.*property).compare(window.*property, Qt::CaseInsensitive) == 0;
+	};
+	return matches(std::array{&ObsWindow::className, &ObsWindow::title, &ObsWindow::program}.at(priority));
+}
+
+TEST_F(AddCapture, HasObsTakeOnlyTheLyricsWhenTheClassIsNamedAfterAnAddress)
 {
 	const char *type = platform::hostFacts().windowCaptureSourceId.c_str();
+	rule.foundWindow->title = "CLyricRenderWnd";
 	EXPECT_EQ(addLyricCapture(rule, "atl"), "atl");
 	rule.foundWindow->className = "KwDeskLyricTopWnd";
 	EXPECT_EQ(addLyricCapture(rule, "plain"), "plain");
+	EXPECT_FALSE(obs_data_has_user_value(settingsOf("plain", type), "priority")); // OBS's default: the class
 
-	// OBS's priorities: the class (its default), the title, the program.
-	EXPECT_EQ(obs_data_get_int(settingsOf("atl", type), "priority"), 2);
-	EXPECT_FALSE(obs_data_has_user_value(settingsOf("plain", type), "priority"));
+	const auto priority = static_cast<size_t>(obs_data_get_int(settingsOf("atl", type), "priority"));
+	const ObsWindow wanted = {"ATL:0053A2C0", "CLyricRenderWnd", "WeSing.exe"};
+	const struct {
+		ObsWindow window;
+		bool mayBeTaken;
+	} windows[] = {
+		{{"ATL:0053A2C0", "全民K歌", "WeSing.exe"}, false},
+		{{"ATL:00541D70", "CScoreWnd", "WeSing.exe"}, false},
+		{{"ATL:00762B18", "CLyricRenderWnd", "WeSing.exe"}, true}, // after a restart of the program
+	};
+	for (const auto &[window, mayBeTaken] : windows)
+		EXPECT_EQ(obsMayTake(priority, wanted, window), mayBeTaken) << window.title.toStdString();
 }
 
 TEST_F(AddCapture, NumbersANameThatIsInUseElsewhereAndThenKnowsItAgain)

@@ -6,7 +6,10 @@
 #include "support/sound.hpp"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
+#include <QFileDialog>
+#include <QLineEdit>
 
 namespace quelvar::test {
 namespace {
@@ -63,6 +66,54 @@ TEST_F(Dock, OnlyAnAcceptedChangeRestartsTheOutput)
 	EXPECT_FALSE(widget->isRunning());
 }
 
+TEST_F(Dock, EachOpeningShowsWhatIsSavedAndNotWhatWasCancelled)
+{
+	sound.addDevice("speakers", "Speakers");
+	const QString cable = sound.addDevice("cable", "CABLE");
+	SettingsStore().setText("DeviceId", cable);
+	SettingsStore().setInt("MixTrack", 2);
+	SettingsStore().setBool("AutoCompanion", true);
+	const std::pair<const char *, QString> options[] = {
+		{"RememberState", "记忆启动状态（下次打开 OBS 时自动启动音频输出）"},
+		{"AutoCompanion", "自动打开直播伴侣（下次打开 OBS 时自动启动直播伴侣）"},
+		{"AutoVirtualCam", "自动启动虚拟摄像机（下次打开 OBS 时自动启动虚拟摄像机）"},
+	};
+	build();
+	press("音频输出设置");
+	const auto *backupDir = [this] {
+		for (QLineEdit *edit : mainWindow->findChildren<QLineEdit *>())
+			if (edit->placeholderText().startsWith("默认:"))
+				return edit;
+		throw std::runtime_error("No backup folder");
+	}();
+	const QString defaultBackupDir = backupDir->text();
+	QDir().mkpath(defaultBackupDir);
+
+	for (const auto &[key, text] : options)
+		press(text);
+	comboWith("轨道 1")->setCurrentIndex(4);
+	comboWith("Speakers")->setCurrentIndex(comboWith("Speakers")->findText("Speakers"));
+	DialogScript script;
+	script.expect("选择备份目录", [this](QDialog &chooser) {
+		dynamic_cast<QFileDialog &>(chooser).setDirectory(folder.path());
+		chooser.accept();
+	});
+	press("浏览");
+	ASSERT_EQ(backupDir->text(), folder.path());
+	press("取消");
+
+	press("音频输出设置");
+	for (const auto &[key, text] : options)
+		EXPECT_EQ(findButton(*mainWindow, text)->isChecked(), key == std::string("AutoCompanion")) << key;
+	EXPECT_EQ(comboWith("轨道 1")->currentText(), "轨道 3");
+	EXPECT_EQ(comboWith("Speakers")->currentData().toString(), cable);
+	EXPECT_EQ(backupDir->text(), defaultBackupDir);
+	press("确定");
+	for (const auto &[key, text] : options)
+		EXPECT_EQ(savedSetting(key), QString(key == std::string("AutoCompanion") ? "true" : "false")) << key;
+	EXPECT_EQ(savedSetting("BackupDir"), defaultBackupDir);
+}
+
 TEST_F(Dock, ADeviceThatIsGoneGivesWayToTheCable)
 {
 	sound.addDevice("speakers", "Speakers");
@@ -74,7 +125,7 @@ TEST_F(Dock, ADeviceThatIsGoneGivesWayToTheCable)
 	EXPECT_FALSE(findButton(*mainWindow, "下载驱动")->isVisible());
 }
 
-TEST_F(Dock, WithoutAChoiceTheCablesPlaybackSideIsPreselected)
+TEST_F(Dock, WithoutAChoiceTheCablesPlaybackSideIsPreselectedElseTheFirstDevice)
 {
 	const struct {
 		QStringList devices;
@@ -82,6 +133,7 @@ TEST_F(Dock, WithoutAChoiceTheCablesPlaybackSideIsPreselected)
 	} cases[] = {
 		{{"Speakers", "CABLE Output (VB-Audio Virtual Cable)", "CABLE Input (VB-Audio Virtual Cable)"}, 2},
 		{{"Speakers", "CABLE_Input", "Headphones"}, 1},
+		{{"Speakers", "Headphones"}, 0},
 	};
 	for (const auto &[devices, expected] : cases) {
 		QStringList ids;

@@ -8,6 +8,7 @@
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -49,6 +50,12 @@ QJsonObject describe(QWidget *widget)
 		{"geometry", QJsonArray{corner.x(), corner.y(), widget->width(), widget->height()}},
 		{"items", QJsonArray::fromStringList(itemsOf(widget))},
 	};
+	if (widget->isWindow()) {
+		const QRect frame = widget->frameGeometry(), area = widget->screen()->availableGeometry();
+		description["frame"] = QJsonArray{frame.x(), frame.y(), frame.width(), frame.height()};
+		description["screen"] = QJsonArray{area.x(), area.y(), area.width(), area.height()};
+		description["minimum"] = QJsonArray{widget->minimumWidth(), widget->minimumHeight()};
+	}
 	for (const char *name : {"checked", "currentText", "enabled", "objectName", "placeholderText", "plainText",
 				 "styleSheet", "text", "themeID", "title", "toolTip", "value"})
 		description[name] = QJsonValue::fromVariant(widget->property(name));
