@@ -17,10 +17,6 @@ using namespace std::chrono_literals;
 
 constexpr const char *installerName = "VBCABLE_Setup_x64.exe";
 
-// Windows loads a file of any of these kinds from beside the installer before its own, and the installer runs
-// as an administrator.
-const QStringList libraryNames = {"*.dll", "*.ocx", "*.cpl", "*.drv", "*.ax", "*.acm", "*.ime", "*.tsp"};
-
 HttpResult fetchPackage(const DriverPaths &paths, const HttpProgressCallback &progress)
 {
 	const ServiceSettings services = readServiceSettings();
@@ -52,14 +48,8 @@ QString refusalOf(const platform::Signature &signature, const QString &expectedS
 	}
 }
 
-QString findLibrary(const QString &folder)
-{
-	QDirIterator files(folder, libraryNames, QDir::Files | QDir::Hidden | QDir::System,
-			   QDirIterator::Subdirectories);
-	return files.hasNext() ? files.next() : QString();
-}
-
-// The folder is removed, or the next press would start the installer beside the library.
+// The installer runs as an administrator. The folder is removed, or the next press would start the installer
+// beside the library.
 std::optional<DriverOutcome> refuseLibraryIn(const QString &folder)
 {
 	const QString library = findLibrary(folder);

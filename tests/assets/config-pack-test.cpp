@@ -147,6 +147,20 @@ TEST_F(ConfigPack, APackFetchedAgainInAnotherLayoutIsReadAsItIsNow)
 	EXPECT_EQ(QString(obs_data_get_string(settings, "file")), extracted + "/包/resources/a.png");
 }
 
+// A filter that the pack creates could load a library from the pack's own folder.
+TEST_F(ConfigPack, APackThatHoldsALibraryIsRefusedBeforeAnyOfItIsUsed)
+{
+	for (const char *library : {"resources/evil.so", "包/resources/a/b/Helper.DLL", ".hidden/x.ax"}) {
+		const Outcome outcome =
+			importZip({{"config.json", R"({"format_version": 1, "group": {}})"}, {library, "code"}});
+		EXPECT_FALSE(outcome.ok);
+		EXPECT_EQ(outcome.message, "配置包中有动态链接库，已拒绝导入") << library;
+		EXPECT_TRUE(log.contains(QString("配置包中有动态链接库，已拒绝导入: ") + library)) << library;
+	}
+	EXPECT_EQ(itemNames(scene), QStringList());
+	EXPECT_EQ(filesBelow(folder / "配置"), QStringList{"pack.v1.zip"});
+}
+
 TEST_F(ConfigPack, ARefusedPackBuildsNothing)
 {
 	const std::pair<ZipEntry, QString> cases[] = {

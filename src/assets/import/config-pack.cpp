@@ -49,6 +49,12 @@ Outcome unpack(const QString &zip, const QString &folder, std::optional<QString>
 	const ArchiveResult result = unpackZip(zip, pending, unpackTimeLimit);
 	if (result.timedOut)
 		return refuse("配置包解压超时", "配置包解压超时");
+	// A source or filter that the pack creates may load a library by a path into its own folder.
+	if (const QString library = result.ok() ? findLibrary(pending) : QString(); !library.isEmpty()) {
+		assetLog.error("配置包中有动态链接库，已拒绝导入: %s",
+			       qUtf8Printable(QDir(pending).relativeFilePath(library)));
+		return failure("配置包中有动态链接库，已拒绝导入");
+	}
 	if (result.ok())
 		root = packRootIn(pending);
 	if (result.ok() && moveFolder(pending, folder))
