@@ -110,6 +110,14 @@ TEST_F(ConfigPack, AGroupTakesNoNameThatIsInUseAnywhere)
 	for (int count = 3; count <= 99; ++count)
 		obs_scene_add(other, createUniqueSource("image_source", "组", nullptr));
 	EXPECT_EQ(importKeys(R"("group": {"name": "组"})").message, "配置包导入失败：没有成功创建任何分组");
+
+	const Outcome partly = importKeys(R"("groups": [1, "x", null, {"name": "组"}, {"name": "新"}])");
+	EXPECT_TRUE(partly.ok);
+	EXPECT_FALSE(partly.whole);
+	EXPECT_EQ(partly.message, "配置包 \"配置包\" 已导入到当前场景（1 个分组），1 个分组未能创建：组");
+	EXPECT_EQ(itemNames(scene), QStringList({"组_1", "组_2", "场景_1", "新"}));
+	for (const char *entry : {"1", "\"x\"", "null"})
+		EXPECT_TRUE(log.contains(QString("配置包中的分组不是对象，已跳过: ") + entry)) << entry;
 }
 
 TEST_F(ConfigPack, ASecondImportLeavesUnchangedMediaAlone)

@@ -7,6 +7,7 @@
 #include "assets/import/lut-filter.hpp"
 #include "assets/import/media-import.hpp"
 #include "common/log.hpp"
+#include "common/prompts.hpp"
 
 #include <QDir>
 #include <QProgressBar>
@@ -135,6 +136,9 @@ bool AssetLibraryDialog::importConfigPack(const QString &zipPath)
 {
 	const Outcome outcome = addConfigPackToScene(zipPath);
 	setStatus(outcome.message, !outcome.ok);
+	// The status line is written over once the import is reported.
+	if (!outcome.whole)
+		showWarning(this, "部分分组未能创建", outcome.message);
 	return outcome.ok;
 }
 
