@@ -108,10 +108,16 @@ DriverOutcome checkInstaller(const QString &installer, const InstallerHost &host
 	// Also what was put beside an installer that an earlier press unpacked.
 	if (const auto refusal = refuseLibraryIn(QFileInfo(installer).absolutePath()))
 		return *refusal;
+	// Otherwise another program could replace it between the check and the start.
+	auto hold = host.holdProgram(toPath(installer));
+	if (!hold) {
+		shellLog.error("无法独占打开安装程序: %s", qUtf8Printable(installer));
+		return {"安装失败", "安装程序正被其他程序使用，已拒绝运行，请稍后重试：\n" + installer};
+	}
 	const platform::Signature signature = host.verifySignature(toPath(installer));
 	const QString reason = refusalOf(signature, readServiceSettings().packageSigner);
 	if (reason.isEmpty())
-		return {.installer = installer};
+		return {.installer = installer, .hold = std::move(hold)};
 
 	shellLog.error("%s: %s", qUtf8Printable(reason), qUtf8Printable(installer));
 	return {"安装失败", QString("%1，已拒绝运行。删除此文件后可重新下载：\n%2").arg(reason, installer)};
