@@ -42,8 +42,13 @@ class Packages(Journey):
         self.screenshot(screenshot)
 
     def program_files(self):
-        paths = (path for path in self.obs.root.rglob("*") if not path.is_relative_to(self.obs.downloads))
-        return {path: path.is_file() and (path.stat().st_size, path.stat().st_mtime_ns) for path in paths}
+        """Not walked into: the downloads, where a package may still be being removed."""
+        files = {}
+        for folder, subfolders, names in os.walk(self.obs.root):
+            subfolders[:] = [name for name in subfolders if Path(folder, name) != self.obs.downloads]
+            for path in (Path(folder, name) for name in [*subfolders, *names]):
+                files[path] = path.is_file() and (path.stat().st_size, path.stat().st_mtime_ns)
+        return files
 
     def test_a_plugin_is_installed_overwritten_and_uninstalled(self):
         before = self.program_files()
