@@ -17,10 +17,6 @@ using namespace std::chrono_literals;
 
 constexpr const char *installerName = "VBCABLE_Setup_x64.exe";
 
-// Windows loads a file of any of these kinds from beside the installer before its own, and the installer runs
-// as an administrator.
-const QStringList libraryNames = {"*.dll", "*.ocx", "*.cpl", "*.drv", "*.ax", "*.acm", "*.ime", "*.tsp"};
-
 HttpResult fetchPackage(const DriverPaths &paths, const HttpProgressCallback &progress)
 {
 	const ServiceSettings services = readServiceSettings();
@@ -52,14 +48,8 @@ QString refusalOf(const platform::Signature &signature, const QString &expectedS
 	}
 }
 
-QString findLibrary(const QString &folder)
-{
-	QDirIterator files(folder, libraryNames, QDir::Files | QDir::Hidden | QDir::System,
-			   QDirIterator::Subdirectories);
-	return files.hasNext() ? files.next() : QString();
-}
-
-// The folder is removed, or the next press would start the installer beside the library.
+// The installer runs as an administrator. The folder is removed, or the next press would start the installer
+// beside the library.
 std::optional<DriverOutcome> refuseLibraryIn(const QString &folder)
 {
 	const QString library = findLibrary(folder);
@@ -118,10 +108,16 @@ DriverOutcome checkInstaller(const QString &installer, const InstallerHost &host
 	// Also what was put beside an installer that an earlier press unpacked.
 	if (const auto refusal = refuseLibraryIn(QFileInfo(installer).absolutePath()))
 		return *refusal;
+	// Otherwise another program could replace it between the check and the start.
+	auto hold = host.holdProgram(toPath(installer));
+	if (!hold) {
+		shellLog.error("无法独占打开安装程序: %s", qUtf8Printable(installer));
+		return {"安装失败", "安装程序正被其他程序使用，已拒绝运行，请稍后重试：\n" + installer};
+	}
 	const platform::Signature signature = host.verifySignature(toPath(installer));
 	const QString reason = refusalOf(signature, readServiceSettings().packageSigner);
 	if (reason.isEmpty())
-		return {.installer = installer};
+		return {.installer = installer, .hold = std::move(hold)};
 
 	shellLog.error("%s: %s", qUtf8Printable(reason), qUtf8Printable(installer));
 	return {"安装失败", QString("%1，已拒绝运行。删除此文件后可重新下载：\n%2").arg(reason, installer)};

@@ -24,12 +24,16 @@ struct DriverOutcome {
 	QString failureTitle = {};
 	QString failureText = {};
 	QString installer = {}; // Set once it is found and may be started.
+	// Keeps it as it was checked. Drop it once the installer has started.
+	std::shared_ptr<const platform::ProgramHold> hold = {};
 
 	bool ok() const { return failureTitle.isEmpty(); }
 };
 
 // The system that the driver is installed in.
 struct InstallerHost {
+	std::function<std::shared_ptr<const platform::ProgramHold>(const std::filesystem::path &)> holdProgram =
+		platform::holdProgram;
 	std::function<platform::Signature(const std::filesystem::path &)> verifySignature = platform::verifySignature;
 	std::function<bool(const std::filesystem::path &)> startElevated = platform::startElevated;
 	std::chrono::milliseconds pollInterval = std::chrono::seconds(3);
@@ -42,7 +46,7 @@ DriverOutcome downloadDriverPackage(const DriverPaths &paths, const HttpProgress
 DriverOutcome unpackDriverPackage(const DriverPaths &paths, const InstallerHost &host);
 
 // The installer is downloaded code that will run as an administrator: only a valid signature by the signer
-// that the service settings name passes.
+// that the service settings name passes. It is held from before the check.
 DriverOutcome checkInstaller(const QString &installer, const InstallerHost &host);
 
 } // namespace quelvar

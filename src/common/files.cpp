@@ -2,9 +2,11 @@
 
 #include "common/workers.hpp"
 #include "platform/file-copy.hpp"
+#include "platform/host.hpp"
 #include "platform/text.hpp"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -63,6 +65,17 @@ bool copyFile(const QString &from, const QString &to)
 {
 	PendingFile copy(to);
 	return platform::copyFileUnlessStopped(toPath(from), toPath(copy.path()), stopRequested) && copy.commit();
+}
+
+QString findLibrary(const QString &folder)
+{
+	const QStringList libraryNames = {
+		"*.dll", "*.ocx", "*.cpl",
+		"*.drv", "*.ax",  "*.acm",
+		"*.ime", "*.tsp", QString::fromStdString("*" + platform::hostFacts().moduleSuffix)};
+	QDirIterator files(folder, libraryNames, QDir::Files | QDir::Hidden | QDir::System,
+			   QDirIterator::Subdirectories);
+	return files.hasNext() ? files.next() : QString();
 }
 
 } // namespace quelvar

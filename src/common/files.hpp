@@ -33,6 +33,10 @@ private:
 	QString temporary;
 };
 
+// The first file below the folder, at any depth and hidden or not, that Windows or this system loads as a
+// library; else empty text. Windows loads one of these from beside a program before its own.
+QString findLibrary(const QString &folder);
+
 // Each replaces the target whole or leaves it as it was. A copy gives up when its worker is asked to stop.
 [[nodiscard]] bool writeFile(const QString &path, const QByteArray &contents);
 [[nodiscard]] bool copyFile(const QString &from, const QString &to);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ std::vector<InstalledProgram> installedPrograms();
 
 // Starts the program hidden, with nothing of this process's, and does not wait for it.
 bool startDetached(const std::filesystem::path &program, const std::filesystem::path &workingFolder);
+
+struct ProgramHold;
+
+// Keeps the program as it was checked until it has started: while a hold lives, Windows lets no other program
+// write, rename or delete the program, nor rename or delete its folder. Null when it cannot be held so.
+std::shared_ptr<const ProgramHold> holdProgram(const std::filesystem::path &program);
 
 // Starts the program as an administrator, in its own folder. Blocks while the user is asked, and may run the
 // calling thread's window messages meanwhile.

@@ -110,6 +110,14 @@ TEST_F(ConfigPack, AGroupTakesNoNameThatIsInUseAnywhere)
 	for (int count = 3; count <= 99; ++count)
 		obs_scene_add(other, createUniqueSource("image_source", "组", nullptr));
 	EXPECT_EQ(importKeys(R"("group": {"name": "组"})").message, "配置包导入失败：没有成功创建任何分组");
+
+	const Outcome partly = importKeys(R"("groups": [1, "x", null, {"name": "组"}, {"name": "新"}])");
+	EXPECT_TRUE(partly.ok);
+	EXPECT_FALSE(partly.whole);
+	EXPECT_EQ(partly.message, "配置包 \"配置包\" 已导入到当前场景（1 个分组），1 个分组未能创建：组");
+	EXPECT_EQ(itemNames(scene), QStringList({"组_1", "组_2", "场景_1", "新"}));
+	for (const char *entry : {"1", "\"x\"", "null"})
+		EXPECT_TRUE(log.contains(QString("配置包中的分组不是对象，已跳过: ") + entry)) << entry;
 }
 
 TEST_F(ConfigPack, ASecondImportLeavesUnchangedMediaAlone)
@@ -145,6 +153,20 @@ TEST_F(ConfigPack, APackFetchedAgainInAnotherLayoutIsReadAsItIsNow)
 	const OBSSourceAutoRelease source = obs_get_source_by_name("新图");
 	const OBSDataAutoRelease settings = obs_source_get_settings(source);
 	EXPECT_EQ(QString(obs_data_get_string(settings, "file")), extracted + "/包/resources/a.png");
+}
+
+// A filter that the pack creates could load a library from the pack's own folder.
+TEST_F(ConfigPack, APackThatHoldsALibraryIsRefusedBeforeAnyOfItIsUsed)
+{
+	for (const char *library : {"resources/evil.so", "包/resources/a/b/Helper.DLL", ".hidden/x.ax"}) {
+		const Outcome outcome =
+			importZip({{"config.json", R"({"format_version": 1, "group": {}})"}, {library, "code"}});
+		EXPECT_FALSE(outcome.ok);
+		EXPECT_EQ(outcome.message, "配置包中有动态链接库，已拒绝导入") << library;
+		EXPECT_TRUE(log.contains(QString("配置包中有动态链接库，已拒绝导入: ") + library)) << library;
+	}
+	EXPECT_EQ(itemNames(scene), QStringList());
+	EXPECT_EQ(filesBelow(folder / "配置"), QStringList{"pack.v1.zip"});
 }
 
 TEST_F(ConfigPack, ARefusedPackBuildsNothing)

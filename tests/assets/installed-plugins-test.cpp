@@ -70,17 +70,35 @@ TEST(PluginNames, NoSpellingReachesWhatIsNotThePlugins)
 
 TEST_F(PluginRecord, LoadingDropsWhatIsGoneOrWasNeverAPlugins)
 {
-	putFile(obs.pluginFile("kept.so"), {});
+	// The names of records written before are not held to the plain names that a package must use.
+	for (const char *file : {"kept.so", "美颜.so", "beauty cam.so", "wın-capture.so"})
+		putFile(obs.pluginFile(file), {});
 	SettingsStore().setText("InstalledPlugins", R"({
 		"kept": {"dlls": ["", "gone.so", "kept.so"], "server_asset_name": "a.zip"}, "gone": {"dlls": ["gone.so"]},
-		"own": {"dlls": ["obs-ffmpeg.so"]}, "climbing": {"dlls": ["../../bin/64bit/obs"]}, "odd": 7})");
+		"meiyan": {"dlls": ["美颜.so"], "data_folders": ["data/obs-plugins/美颜"]}, "美 颜": {"dlls": ["beauty cam.so"]},
+		"own": {"dlls": ["obs-ffmpeg.so"]}, "folded": {"dlls": ["wın-capture.so"]},
+		"climbing": {"dlls": ["../../bin/64bit/obs"]}, "empty": {"dlls": []}, "odd": 7})");
 	installed.load();
-	EXPECT_EQ(savedRecords().keys(), QStringList{"kept"});
+	EXPECT_EQ(savedRecords().keys(), QStringList({"kept", "meiyan", "美 颜"}));
 	EXPECT_EQ(savedRecords()["kept"].toObject()["server_asset_name"], "a.zip");
-	EXPECT_TRUE(installed.isPluginInstalled("kept"));
+	for (const char *id : {"kept", "meiyan", "美 颜"})
+		EXPECT_TRUE(installed.isPluginInstalled(id)) << id;
+	const std::optional<PluginManifest> meiyan = installed.find("meiyan", {});
+	ASSERT_TRUE(meiyan);
+	EXPECT_EQ(meiyan->usableDataFolders(), QStringList{"data/obs-plugins/美颜"});
+
+	EXPECT_TRUE(log.contains("插件 gone 的 DLL 已不存在，清理安装记录"));
+	for (const char *id : {"own", "folded", "climbing"})
+		EXPECT_TRUE(log.contains(QString("插件 %1 的安装记录中没有可用的 DLL 名称，清理安装记录").arg(id)))
+			<< id;
+	for (const char *id : {"empty", "odd"})
+		EXPECT_TRUE(log.contains(QString("插件 %1 的安装记录中没有 DLL，清理安装记录").arg(id))) << id;
+	QFile::remove(obs.pluginFile("美颜.so"));
+	QFile::remove(obs.pluginFile("beauty cam.so"));
 
 	QFile::remove(obs.pluginFile("kept.so"));
 	EXPECT_FALSE(installed.isPluginInstalled("kept"));
+	installed.load();
 	EXPECT_EQ(savedSetting("InstalledPlugins"), "{}");
 }
 

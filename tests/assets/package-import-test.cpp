@@ -135,6 +135,16 @@ TEST_F(PackageImport, CodeComesOnlyFromASafeAddress)
 	window->downloadAndImport(plugin);
 	EXPECT_EQ(status(), "下载失败：插件只能通过 https 下载");
 
+	// A config pack may create a filter that loads a library from the pack.
+	AssetItem pack = serveAsset("c.zip", "配置", "from the server");
+	putFile(previewCacheDir() + "/c.zip", "from anywhere");
+	window->downloadAndImport(pack);
+	ASSERT_TRUE(waitForStatus("c 导入OBS失败"));
+	EXPECT_EQ(contentsOf(downloads + "/配置/c.zip"), "from the server");
+	pack.url = "http://example.invalid/c.zip";
+	window->downloadAndImport(pack);
+	EXPECT_EQ(status(), "下载失败：配置包只能通过 https 下载");
+
 	// The plug-in's https address is only as safe as the catalogue that named it.
 	const QString settings = moduleFolders().config + "/services.ini";
 	putFile(settings, contentsOf(settings).replace("AssetServer=" + server.url().toUtf8(),
@@ -144,6 +154,9 @@ TEST_F(PackageImport, CodeComesOnlyFromASafeAddress)
 	const qsizetype requestsBefore = server.requests().size();
 	window->downloadAndImport(plugin);
 	EXPECT_EQ(status(), "下载失败：插件只能来自通过 https 取得的素材目录");
+	pack.url = "https://example.invalid/c.zip";
+	window->downloadAndImport(pack);
+	EXPECT_EQ(status(), "下载失败：配置包只能来自通过 https 取得的素材目录");
 	EXPECT_EQ(server.requests().size(), requestsBefore);
 }
 

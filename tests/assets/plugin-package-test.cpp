@@ -5,8 +5,10 @@
 #include "support/zip-builder.hpp"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStorageInfo>
 
 namespace quelvar::test {
@@ -147,6 +149,113 @@ TEST_F(PluginPackages, AFreshInstallReplacesNoFileInThePluginFolder)
 	EXPECT_EQ(contentsOf(obs.pluginFile("shared.so")), "another plug-in's");
 	QFile::remove(obs.pluginFile("shared.so"));
 	expectOnlyObsAndTheZip();
+}
+
+// A record claims only what the package brought: a manifest may name another plug-in's files, or those of an OBS
+// newer than the list of its own.
+TEST_F(PluginPackages, AnUninstallRemovesOnlyWhatThePackageBrought)
+{
+	const QStringList others = {obs.pluginFile("other.so"), obs.pluginFile("obs-newer.so"),
+				    obs.pluginData("other") + "/en.ini"};
+	for (const QString &file : others)
+		putFile(file, "not this plug-in's");
+	ASSERT_TRUE(install(zipOf({{"plugin.json", R"({"plugin_id": "p", "dlls": ["p.so", "other.so", "obs-newer.so"],
+					"data_folders": ["data/obs-plugins/other"]})"},
+				   {"p.so"}}))
+			    .ok);
+	installed.recordPluginInstall(plugin);
+	plugin = *installed.find("p", {});
+	uninstall();
+	for (const QString &file : others) {
+		EXPECT_EQ(contentsOf(file), "not this plug-in's") << file.toStdString();
+		QFile::remove(file);
+	}
+	QDir(obs.pluginData("other")).removeRecursively();
+	expectOnlyObsAndTheZip();
+}
+
+// Where OBS looks for a module's data, also when the module is named otherwise than the plug-in.
+TEST_F(PluginPackages, TheDataFolderOfEachModuleIsItsOwn)
+{
+	ASSERT_TRUE(install(zipOf({{"plugin.json", R"({"plugin_id": "hello", "dlls": ["hello-plugin.so"]})"},
+				   {"hello-plugin.so"},
+				   {"data/obs-plugins/hello-plugin/version.txt", "1"}}))
+			    .ok);
+	EXPECT_EQ(contentsOf(obs.pluginData("hello-plugin") + "/version.txt"), "1");
+	installed.recordPluginInstall(plugin);
+	plugin = *installed.find("hello", {});
+	uninstall();
+	expectOnlyObsAndTheZip();
+}
+
+// Should the script fail to delete a file, the uninstall can be tried again.
+TEST_F(PluginPackages, TheRecordOfAnUninstalledPluginGoesWithItsModules)
+{
+	ASSERT_TRUE(
+		install(zipOf({{"plugin.json", R"({"plugin_id": "p", "dlls": ["p.so", "q.so"]})"}, {"p.so"}, {"q.so"}}))
+			.ok);
+	installed.recordPluginInstall(plugin);
+	ASSERT_TRUE(startUninstall(*installed.find("p", {}), installed, [](const QString &) { return true; }).ok);
+	QFile::remove(QDir::temp().filePath("uninstall_p.sh"));
+	QFile::remove(obs.pluginFile("p.so"));
+	installed.load();
+	ASSERT_TRUE(installed.isPluginInstalled("p"));
+
+	plugin = *installed.find("p", {});
+	uninstall();
+	installed.load();
+	EXPECT_EQ(savedSetting("InstalledPlugins"), "{}");
+	expectOnlyObsAndTheZip();
+}
+
+TEST_F(PluginPackages, AnUpdateReplacesOnlyTheModulesOfItsOwnRecord)
+{
+	installed.recordPluginInstall({"p", "旧", {"p.so", "old.so"}, {}});
+	for (const char *file : {"p.so", "old.so", "shared.so"})
+		putFile(obs.pluginFile(file), "before");
+	const QString before = savedSetting("InstalledPlugins");
+	const auto update = [this] {
+		PluginPackage package(zipOf({{"plugin.json", R"({"plugin_id": "p", "dlls": ["p.so", "shared.so"]})"},
+					     {"p.so", "new"},
+					     {"shared.so", "new"}}));
+		EXPECT_TRUE(package.open(obs, "新").ok);
+		return startOverwrite(package, "p.zip", installed, [](const QString &) { return true; });
+	};
+
+	EXPECT_EQ(update().message, "OBS 的插件目录中已有文件 shared.so，它不属于此插件。\n"
+				    "为免覆盖其他插件或 OBS 的文件，没有安装任何文件。");
+	EXPECT_EQ(savedSetting("InstalledPlugins"), before);
+	EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath("install_plugin_p.sh")));
+
+	// What the earlier version put in place stays after the update, and so stays the plug-in's.
+	QFile::remove(obs.pluginFile("shared.so"));
+	ASSERT_TRUE(update().ok);
+	EXPECT_EQ(savedRecords()["p"].toObject()["dlls"], QJsonArray({"p.so", "shared.so", "old.so"}));
+	QFile::remove(QDir::temp().filePath("install_plugin_p.sh"));
+}
+
+// As on Windows a file stays that another program holds.
+TEST_F(PluginPackages, AnInstallThatCannotBeTakenBackWholeSaysWhatIsLeft)
+{
+	const QString data = obs.data();
+	// Then nothing can be removed from the folder, but more can be added to it.
+	if (QProcess::execute("chattr", {"+a", data}) != 0)
+		GTEST_SKIP() << "The file system cannot make a folder append-only.";
+	const auto unlock = qScopeGuard([&data] { QProcess::execute("chattr", {"-a", data}); });
+	PluginPackage package(
+		zipOf({{"plugin.json", R"({"plugin_id": "p", "dlls": ["p.so"], "data_folders": ["data/p"]})"},
+		       {"p.so"},
+		       {"data/p/x.ini"},
+		       {"data/obs-plugins/p/b.bin", QByteArray(2000, 'b')}}));
+	ASSERT_TRUE(package.open(obs, "名").ok);
+	{
+		const FullDisk fullDisk(1000);
+		EXPECT_EQ(package.copyInto(obs).message,
+			  "data 目录复制失败。\n\n本次安装未能完全撤销，以下文件或目录仍留在 OBS 中，请手动删除：\n" +
+				  obs.root + "/data/p");
+	}
+	EXPECT_TRUE(log.contains("无法完全撤销本次安装复制的文件: " + obs.root + "/data/p"));
+	EXPECT_FALSE(QFileInfo::exists(obs.pluginFile("p.so")));
 }
 
 TEST_F(PluginPackages, ReportsALackOfSpaceAndAFailedCopy)

@@ -3,6 +3,7 @@ import os
 import re
 import shutil
 import struct
+import subprocess
 import time
 import zlib
 from pathlib import Path
@@ -41,8 +42,13 @@ class Packages(Journey):
         self.screenshot(screenshot)
 
     def program_files(self):
-        paths = (path for path in self.obs.root.rglob("*") if not path.is_relative_to(self.obs.downloads))
-        return {path: path.is_file() and (path.stat().st_size, path.stat().st_mtime_ns) for path in paths}
+        """Not walked into: the downloads, where a package may still be being removed."""
+        files = {}
+        for folder, subfolders, names in os.walk(self.obs.root):
+            subfolders[:] = [name for name in subfolders if Path(folder, name) != self.obs.downloads]
+            for path in (Path(folder, name) for name in [*subfolders, *names]):
+                files[path] = path.is_file() and (path.stat().st_size, path.stat().st_mtime_ns)
+        return files
 
     def test_a_plugin_is_installed_overwritten_and_uninstalled(self):
         before = self.program_files()
@@ -77,8 +83,10 @@ class Packages(Journey):
         self.screenshot("plugin-uninstall")
         self.answer("确认卸载", '确定要卸载插件 "示例插件" 吗？', "Yes")
         self.follow_restart()
+        self.open_category("插件")
+        self.find(text="安装")
         self.quit()
-        self.assertNotIn("hello-plugin", self.last_log)
+        self.assertNotIn("[hello-plugin]", self.last_log)
         self.assertEqual(self.program_files(), before)
         self.assertEqual(self.saved_settings()["InstalledPlugins"], "{}")
         self.assertEqual({path.name for path in (self.obs.downloads / "插件").iterdir()}, {"示例插件.zip", "新版.zip"})
@@ -133,8 +141,8 @@ class Packages(Journey):
         self.answer("安装成功", '插件 "示例插件" 安装成功！', "No")
         # As a file that another program holds cannot be removed on Windows.
         helper = self.obs.plugins / "hello-helper.so"
-        helper.unlink()
-        (helper / "held").mkdir(parents=True)
+        subprocess.run(["chattr", "+i", helper], check=True)
+        self.addCleanup(subprocess.run, ["chattr", "-i", helper], stderr=subprocess.DEVNULL)
         self.click_again("卸载")
         self.answer("确认卸载", '确定要卸载插件 "示例插件" 吗？', "Yes")
         self.follow_restart()
@@ -145,6 +153,126 @@ class Packages(Journey):
         self.assertIn('插件 "示例插件" 未能完成卸载，失败的步骤见上。\n', printed)
         self.assertNotIn("卸载完成", printed)
         self.assertFalse((self.obs.plugins / "hello-plugin.so").exists())
+
+        # Once the other program lets go, the uninstall is tried again.
+        self.open_category("插件")
+        self.find(text="卸载")
+        self.screenshot("plugin-uninstall-retried")
+        self.assertIn("hello-plugin", self.recorded())
+        subprocess.run(["chattr", "-i", helper], check=True)
+        self.click_again("卸载")
+        self.answer("确认卸载", '确定要卸载插件 "示例插件" 吗？', "Yes")
+        self.follow_restart()
+        self.assertIn('插件 "示例插件" 卸载完成！\n', self.obs.output())
+        self.open_category("插件")
+        self.find(text="安装")
+        self.assertEqual(self.saved_settings()["InstalledPlugins"], "{}")
+        self.assertEqual(self.installed_plugin_files(), [])
+        self.wait_for_log("[素材库] 插件 hello-plugin 的 DLL 已不存在，清理安装记录")
+
+    def recorded(self):
+        """The record of the installed plug-ins, by id."""
+        return json.loads(self.saved_settings()["InstalledPlugins"])
+
+    def installed_plugin_files(self):
+        """What of the sample plug-in is in OBS: its modules and its data."""
+        data = self.obs.root / "data/obs-plugins"
+        found = [*self.obs.plugins.glob("hello*"), *data.glob("hello*")]
+        return sorted(str(path.relative_to(self.obs.root)) for path in found)
+
+    def test_an_uninstall_leaves_what_the_package_never_brought(self):
+        # Another plug-in, which the manifest names as its own.
+        others = [self.obs.plugins / "other-plugin.so", self.obs.root / "data/obs-plugins/other-plugin/en.ini"]
+        for file in others:
+            file.parent.mkdir(parents=True, exist_ok=True)
+            file.write_text("another plug-in's")
+        before = self.program_files()
+        greedy = {"dlls": ["hello-plugin.so", "other-plugin.so"], "data_folders": ["data/obs-plugins/other-plugin"]}
+        self.offer_plugin("贪心.zip", packages.plugin_package(manifest=greedy))
+        self.start()
+        self.open_category("插件")
+        self.click("安装")
+        self.answer("安装成功", '插件 "示例插件" 安装成功！', "No")
+        self.assertEqual(self.recorded()["hello-plugin"]["dlls"], ["hello-plugin.so"])
+        self.click_again("卸载")
+        self.answer("确认卸载", '确定要卸载插件 "示例插件" 吗？', "Yes")
+        self.follow_restart()
+        self.assertEqual([file.read_text() for file in others], ["another plug-in's"] * 2)
+        self.assertEqual(self.installed_plugin_files(), [])
+        self.assertEqual(self.program_files(), before)
+
+    def test_an_update_replaces_no_other_plugins_module(self):
+        self.start()
+        self.open_category("插件")
+        self.click("安装")
+        self.answer("安装成功", '插件 "示例插件" 安装成功！', "No")
+        helper = self.obs.plugins / "hello-helper.so"
+        helper.write_text("another plug-in's")
+        before = self.program_files()
+
+        self.offer_plugin("新版.zip", packages.plugin_package(version=2, helper=True))
+        self.click("刷新", window=LIBRARY)
+        self.find(text="新版")
+        self.click_again("安装")
+        self.answer("插件已安装", "是否覆盖安装", "Yes")
+        self.find(window="安装失败")
+        self.screenshot("plugin-update-refused")
+        self.answer("安装失败", "OBS 的插件目录中已有文件 hello-helper.so，它不属于此插件。")
+        self.assertEqual(self.program_files(), before)
+        self.assertEqual(helper.read_text(), "another plug-in's")
+        self.assertEqual(self.recorded()["hello-plugin"]["dlls"], ["hello-plugin.so"])
+
+    def test_old_records_with_names_outside_ascii_stay_usable(self):
+        module = packages.plugin_module()
+        files = {
+            "obs-plugins/64bit/美颜.so": module,
+            "data/obs-plugins/美颜/version.txt": b"1",
+            "obs-plugins/64bit/beauty cam.so": module,
+        }
+        for name, contents in files.items():
+            (self.obs.root / name).parent.mkdir(parents=True, exist_ok=True)
+            (self.obs.root / name).write_bytes(contents)
+        records = {
+            "meiyan": {"name": "美颜", "dlls": ["美颜.so"], "data_folders": ["data/obs-plugins/美颜"]},
+            "beauty": {"name": "美颜相机", "dlls": ["beauty cam.so"], "data_folders": []},
+        }
+        self.preset_settings(InstalledPlugins=json.dumps(records, ensure_ascii=False, separators=(",", ":")))
+        self.offer_plugin("美颜.zip", packages.plugin_package())
+        self.start()
+        self.open_category("插件")
+        self.find(text="卸载")
+        self.screenshot("plugin-old-record")
+        self.assertNotIn("清理安装记录", self.obs.log())
+        self.click("卸载")
+        self.answer("确认卸载", '确定要卸载插件 "美颜" 吗？', "Yes")
+        self.follow_restart()
+        self.open_category("插件")
+        self.find(text="安装")
+        self.assertFalse((self.obs.root / "obs-plugins/64bit/美颜.so").exists())
+        self.assertFalse((self.obs.root / "data/obs-plugins/美颜").exists())
+        self.assertTrue((self.obs.root / "obs-plugins/64bit/beauty cam.so").exists())
+        self.assertEqual(list(self.recorded()), ["beauty"])
+        self.wait_for_log("[素材库] 插件 meiyan 的 DLL 已不存在，清理安装记录")
+
+    def test_a_module_keeps_its_data_where_obs_looks_for_it(self):
+        before = self.program_files()
+        self.offer_plugin("你好.zip", packages.plugin_package(manifest={"plugin_id": "hello", "data_folders": None}))
+        self.start()
+        self.open_category("插件")
+        self.click("安装")
+        self.answer("安装成功", '插件 "示例插件" 安装成功！', "Yes")
+        self.follow_restart()
+        self.wait_for_log("[hello-plugin] version 1 is loaded")
+        self.assertEqual(
+            self.installed_plugin_files(), ["data/obs-plugins/hello-plugin", "obs-plugins/64bit/hello-plugin.so"]
+        )
+        self.open_category("插件")
+        self.click("卸载")
+        self.answer("确认卸载", '确定要卸载插件 "示例插件" 吗？', "Yes")
+        self.follow_restart()
+        self.quit()
+        self.assertNotIn("[hello-plugin]", self.last_log)
+        self.assertEqual(self.program_files(), before)
 
     def test_obs_closes_while_an_overwrite_is_being_asked_for(self):
         (self.obs.plugins / "hello-plugin.so").write_text("put here by hand")
@@ -210,6 +338,40 @@ class Packages(Journey):
         items = self.call("scene")["settings"]["items"]
         groups = [item["name"] for item in items if not item.get("group_item_backup")]
         self.assertEqual(groups, ["旧分组", "舞台", "装饰"])
+
+    def test_a_config_pack_that_may_bring_code_is_refused(self):
+        # A filter that a pack creates may load a library by a path into the pack's own folder.
+        library = {"stage/resources/filters/evil.so": packages.plugin_module()}
+        self.serve_instead("config", "晚间直播间.zip", "evil.zip", packages.config_pack(files=library))
+        self.start()
+        self.open_category("配置")
+        self.click("下载")
+        self.find(text="晚间直播间 导入OBS失败")
+        self.screenshot("config-pack-with-a-library")
+        self.wait_for_log("[素材库] 配置包中有动态链接库，已拒绝导入: stage/resources/filters/evil.so")
+        self.assertEqual(self.scene_items(), [])
+        self.assertEqual([path.name for path in (self.obs.downloads / "配置").iterdir()], ["晚间直播间.zip"])
+
+        # A pack over plain http from elsewhere than this machine, named or reached by a redirect.
+        foreign = self.service.url.replace("127.0.0.1", "2130706433")
+        for url, status in [
+            (foreign + "/plain.zip", "下载失败：配置包只能通过 https 下载"),
+            (
+                self.service.url + "/probe/redirect?to=" + quote(foreign + "/plain.zip"),
+                "下载失败：下载地址被重定向，而代码只能通过 https 下载",
+            ),
+        ]:
+            item = {"name": "明文.zip", "type": "config", "url": url}
+            page = {"success": True, "totalItems": 1, "items": [item]}
+            self.service.override("category=config", body=json.dumps(page).encode())
+            self.click("刷新", window=LIBRARY)
+            self.find(text="明文")
+            self.click_again("下载")
+            self.find(text=status)
+        self.screenshot("config-pack-redirected-to-http")
+        self.assertEqual([each for each in self.service.requests if each.path.startswith("/plain.zip")], [])
+        self.assertEqual(self.scene_items(), [])
+        self.assertEqual([path.name for path in (self.obs.downloads / "配置").iterdir()], ["晚间直播间.zip"])
 
     def test_a_font_that_does_not_load_is_not_installed(self):
         self.serve_instead("font", "坏字体.ttf", "bad.ttf", b"not a font")
@@ -340,3 +502,14 @@ class HostileServers(Journey):
         self.screenshot("plugin-from-an-http-catalogue")
         self.wait_for_log("[素材库] 插件来自未经 https 取得的素材目录，已拒绝")
         self.assertEqual([each for each in self.service.requests if each.path.startswith("/assets/plugin/")], [])
+
+        # A config pack may make OBS load a library that it brings.
+        self.click("配置", window=LIBRARY)
+        self.find(text="晚间直播间")
+        self.click_again("下载")
+        self.find(text="下载失败：配置包只能来自通过 https 取得的素材目录")
+        self.screenshot("config-pack-from-an-http-catalogue")
+        self.wait_for_log("[素材库] 配置包来自未经 https 取得的素材目录，已拒绝")
+        self.assertEqual([each for each in self.service.requests if each.path.startswith("/assets/config/")], [])
+        self.assertEqual(self.scene_items(), [])
+        self.assertEqual([*self.obs.downloads.rglob("*.zip")], [])

@@ -31,14 +31,26 @@ struct Driver : ObsTest {
 	std::string signer = "Sample"; // The one that the stand-in's settings expect.
 	bool userConsents = true;
 	QStringList started;
+	std::weak_ptr<const platform::ProgramHold> hold;
+	QStringList heldWhile;
 	InstallerHost host = {
+		.holdProgram =
+			[this](const auto &program) {
+				auto held = platform::holdProgram(program);
+				hold = held;
+				return held;
+			},
 		.verifySignature =
 			[this](const auto &) {
+				if (!hold.expired())
+					heldWhile.append("checked");
 				return Signature{verdict, 0, signer};
 			},
 		.startElevated =
 			[this](const auto &program) {
 				started.append(fromPath(program));
+				if (!hold.expired())
+					heldWhile.append("started");
 				return userConsents;
 			},
 		.pollInterval = 5ms,
@@ -75,6 +87,9 @@ TEST_F(Driver, ASignedInstallerIsStartedAndTheCableIsAwaited)
 	EXPECT_THAT(labelTexts(*dialog), Contains(HasText("未检测到 VB-Cable")));
 	ASSERT_TRUE(waitUntil([this] { return button->text() == "已启动安装"; }));
 	EXPECT_THAT(started, ElementsAre(tools + "/虚拟声卡/pack/VBCABLE_Setup_x64.exe"));
+	// From before the check until it has started, so that nothing can replace it in between.
+	EXPECT_THAT(heldWhile, ElementsAre("checked", "started"));
+	EXPECT_TRUE(hold.expired());
 	EXPECT_EQ(store.requests().at(0)["headers"]["referer"].toString(), store.url("/"));
 
 	sound.addDevice("cable", "CABLE Input");

@@ -40,33 +40,42 @@ STAGE = {
 }
 
 
-def config_pack():
+def config_pack(files=None):
+    """The files are put in the pack besides."""
     picture = artwork.picture("dusk", 640, 360)
-    return zip_of({"stage/config.json": json.dumps(STAGE), "stage/resources/images/stage.png": picture})
+    files = {"stage/config.json": json.dumps(STAGE), "stage/resources/images/stage.png": picture, **(files or {})}
+    return zip_of(files)
 
 
-def plugin_package(version=1, helper=False, files=None):
-    """For the OBS on this machine: the module is compiled on the spot. A helper is a second copy of it, and the
-    files are put in the package besides."""
+def plugin_module(version=1):
+    """For the OBS on this machine: the module is compiled on the spot."""
     with tempfile.TemporaryDirectory() as folder:
         module = Path(folder) / "module.so"
         command = ["cc", "-shared", "-fPIC", f"-DVERSION={version}", "-o", module, "-x", "c", "-"]
         subprocess.run(command, input=PLUGIN_SOURCE, text=True, check=True)
-        dlls = ["hello-plugin.so", "hello-helper.so"] if helper else ["hello-plugin.so"]
-        manifest = {
-            "plugin_id": "hello-plugin",
-            "name": "示例插件",
-            "dlls": dlls,
-            "data_folders": ["data/obs-plugins/hello-plugin"],
+        return module.read_bytes()
+
+
+def plugin_package(version=1, helper=False, files=None, manifest=None):
+    """A helper is a second copy of the module, the files are put in the package besides, and the manifest's keys
+    replace those of the usual one (None removes a key)."""
+    module = plugin_module(version)
+    dlls = ["hello-plugin.so", "hello-helper.so"] if helper else ["hello-plugin.so"]
+    usual = {
+        "plugin_id": "hello-plugin",
+        "name": "示例插件",
+        "dlls": dlls,
+        "data_folders": ["data/obs-plugins/hello-plugin"],
+    }
+    usual.update(manifest or {})
+    return zip_of(
+        {
+            "plugin.json": json.dumps({key: value for key, value in usual.items() if value is not None}),
+            **{dll: module for dll in dlls},
+            "data/obs-plugins/hello-plugin/version.txt": str(version),
+            **(files or {}),
         }
-        return zip_of(
-            {
-                "plugin.json": json.dumps(manifest),
-                **{dll: module.read_bytes() for dll in dlls},
-                "data/obs-plugins/hello-plugin/version.txt": str(version),
-                **(files or {}),
-            }
-        )
+    )
 
 
 def zip_of(files):

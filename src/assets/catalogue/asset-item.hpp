@@ -31,6 +31,8 @@ struct AssetItem {
 	// The name that the user sees.
 	QString baseName() const;
 	AssetKind kind() const { return assetKindOf(type); }
+	// A plug-in is code, and so is a config pack: it may create a filter that loads a library it names.
+	bool bringsCode() const { return kind() == AssetKind::Plugin || kind() == AssetKind::Config; }
 
 	// What the player plays, and whether that is a file other than the asset itself.
 	QString videoUrl() const { return previewUrl.isEmpty() ? url : previewUrl; }

@@ -73,7 +73,7 @@ QString findDownloadedAsset(const AssetItem &asset, const QString &categoryDir)
 	const QString cached = previewCacheDir() + "/" + name;
 	// Under such a name the cache may hold the trailer of another asset. Code is never taken from there:
 	// previews come from any address.
-	if (asset.kind() != AssetKind::Plugin && !name.contains(previewMark, Qt::CaseInsensitive) && isFile(cached))
+	if (!asset.bringsCode() && !name.contains(previewMark, Qt::CaseInsensitive) && isFile(cached))
 		return moveIntoCategoryDir(cached, categoryDir);
 
 	const QString downloaded = categoryDir + "/" + name;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QScopeGuard>
 
 #include <optional>
@@ -49,6 +50,12 @@ Outcome unpack(const QString &zip, const QString &folder, std::optional<QString>
 	const ArchiveResult result = unpackZip(zip, pending, unpackTimeLimit);
 	if (result.timedOut)
 		return refuse("配置包解压超时", "配置包解压超时");
+	// A source or filter that the pack creates may load a library by a path into its own folder.
+	if (const QString library = result.ok() ? findLibrary(pending) : QString(); !library.isEmpty()) {
+		assetLog.error("配置包中有动态链接库，已拒绝导入: %s",
+			       qUtf8Printable(QDir(pending).relativeFilePath(library)));
+		return failure("配置包中有动态链接库，已拒绝导入");
+	}
 	if (result.ok())
 		root = packRootIn(pending);
 	if (result.ok() && moveFolder(pending, folder))
@@ -77,6 +84,11 @@ std::optional<QJsonArray> groupsOf(const QJsonObject &config)
 	return QJsonArray{group};
 }
 
+QString compactJson(const QJsonValue &value)
+{
+	return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+}
+
 // OBS's list of sources is not told of what is added to a group, but reads the scene again on this signal.
 void refreshSourceList(const CurrentScene &scene)
 {
@@ -99,11 +111,18 @@ Outcome buildGroups(const QJsonObject &config, const QString &resources)
 
 	const SourceDefinitions definitions = definitionsOf(config);
 	int created = 0;
+	QStringList missing;
 	for (const QJsonValue group : *groups) {
+		if (!group.isObject()) {
+			assetLog.error("配置包中的分组不是对象，已跳过: %s", qUtf8Printable(compactJson(group)));
+			continue;
+		}
 		if (obs_sceneitem_t *item = createConfigGroup(scene.get(), group.toObject(), definitions, resources)) {
 			const OBSDataAutoRelease state = obs_sceneitem_get_private_settings(item);
 			obs_data_set_bool(state, "collapsed", false);
 			++created;
+		} else {
+			missing.append(group["name"].toString("配置组"));
 		}
 	}
 	refreshSourceList(scene);
@@ -113,7 +132,14 @@ Outcome buildGroups(const QJsonObject &config, const QString &resources)
 	const QString name = config["name"].toString("配置包");
 	if (groups->size() < 2)
 		return success(QString("配置包 \"%1\" 已导入到当前场景").arg(name));
-	return success(QString("配置包 \"%1\" 已导入到当前场景（%2 个分组）").arg(name, QString::number(created)));
+	Outcome outcome =
+		success(QString("配置包 \"%1\" 已导入到当前场景（%2 个分组）").arg(name, QString::number(created)));
+	if (!missing.isEmpty()) {
+		outcome.message +=
+			QString("，%1 个分组未能创建：%2").arg(QString::number(missing.size()), missing.join("、"));
+		outcome.whole = false;
+	}
+	return outcome;
 }
 
 } // namespace

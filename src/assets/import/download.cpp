@@ -7,6 +7,7 @@
 #include "assets/import/lut-filter.hpp"
 #include "assets/import/media-import.hpp"
 #include "common/log.hpp"
+#include "common/prompts.hpp"
 
 #include <QDir>
 #include <QProgressBar>
@@ -46,17 +47,17 @@ void AssetLibraryDialog::downloadAndImport(const AssetItem &asset)
 		applyInstalledFont(asset);
 		return;
 	}
-	// A plug-in is code, and there is no digest to check it by: whoever could change the catalogue on its way
-	// could choose it.
-	const bool isCode = asset.kind() == AssetKind::Plugin;
+	// There is no digest to check code by: whoever could change the catalogue on its way could choose it.
+	const bool isCode = asset.bringsCode();
+	const char *what = asset.kind() == AssetKind::Plugin ? "插件" : "配置包";
 	if (isCode && !isSafeSourceOfCode(services.assetServer)) {
-		assetLog.error("插件来自未经 https 取得的素材目录，已拒绝: %s", qUtf8Printable(asset.url));
-		setStatus("下载失败：插件只能来自通过 https 取得的素材目录", true);
+		assetLog.error("%s来自未经 https 取得的素材目录，已拒绝: %s", what, qUtf8Printable(asset.url));
+		setStatus(QString("下载失败：%1只能来自通过 https 取得的素材目录").arg(what), true);
 		return;
 	}
 	if (isCode && !isSafeSourceOfCode(asset.url)) {
-		assetLog.error("插件地址不是 https，已拒绝: %s", qUtf8Printable(asset.url));
-		setStatus("下载失败：插件只能通过 https 下载", true);
+		assetLog.error("%s地址不是 https，已拒绝: %s", what, qUtf8Printable(asset.url));
+		setStatus(QString("下载失败：%1只能通过 https 下载").arg(what), true);
 		return;
 	}
 	if (const QString file = findDownloadedAsset(asset, folder); !file.isEmpty()) {
@@ -135,6 +136,9 @@ bool AssetLibraryDialog::importConfigPack(const QString &zipPath)
 {
 	const Outcome outcome = addConfigPackToScene(zipPath);
 	setStatus(outcome.message, !outcome.ok);
+	// The status line is written over once the import is reported.
+	if (!outcome.whole)
+		showWarning(this, "部分分组未能创建", outcome.message);
 	return outcome.ok;
 }
 

@@ -8,6 +8,7 @@ namespace quelvar {
 struct [[nodiscard]] Outcome {
 	bool ok = false;
 	QString message;
+	bool whole = true; // False when it succeeded only in part; the message then says what is missing.
 };
 
 inline Outcome success(const QString &message = {})

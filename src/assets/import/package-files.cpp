@@ -59,20 +59,23 @@ bool FileChanges::copyFile(const QString &from, const QString &to)
 	return quelvar::copyFile(from, to);
 }
 
-bool FileChanges::undo()
+QStringList FileChanges::undo()
 {
-	bool undone = true;
+	QStringList left;
 	for (qsizetype index = changes.size(); index-- > 0;) {
 		const auto &[path, saved] = changes.at(index);
+		bool undone = true;
 		if (QFileInfo(path).isDir())
-			undone = QDir(path).removeRecursively() && undone;
+			undone = QDir(path).removeRecursively();
 		else if (QFileInfo::exists(path))
-			undone = QFile::remove(path) && undone;
+			undone = QFile::remove(path);
 		if (!saved.isEmpty())
 			undone = (QFile::rename(saved, path) || quelvar::copyFile(saved, path)) && undone;
+		if (!undone)
+			left.append(path);
 	}
 	changes.clear();
-	return undone;
+	return left;
 }
 
 bool mergeFolder(const QString &from, const QString &into, FileChanges *changes)

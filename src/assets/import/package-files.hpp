@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -25,8 +26,8 @@ public:
 	[[nodiscard]] bool makeFolder(const QString &folder);
 	[[nodiscard]] bool copyFile(const QString &from, const QString &to);
 
-	// Removes what was added and puts back what was replaced, the latest first. False when something stays changed.
-	[[nodiscard]] bool undo();
+	// Removes what was added and puts back what was replaced, the latest first. Gives what stays changed.
+	[[nodiscard]] QStringList undo();
 
 private:
 	struct Change {

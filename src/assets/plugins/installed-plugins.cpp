@@ -100,10 +100,16 @@ void InstalledPlugins::load()
 	records = readRecords();
 	const QStringList ids = records.keys();
 	for (const QString &id : ids) {
-		if (!hasAnyDll(recordOf(id))) {
+		const PluginManifest plugin = recordOf(id);
+		if (hasAnyDll(plugin))
+			continue;
+		if (plugin.dlls.isEmpty())
+			assetLog.info("插件 %s 的安装记录中没有 DLL，清理安装记录", qUtf8Printable(id));
+		else if (plugin.usableDlls().isEmpty())
+			assetLog.info("插件 %s 的安装记录中没有可用的 DLL 名称，清理安装记录", qUtf8Printable(id));
+		else
 			assetLog.info("插件 %s 的 DLL 已不存在，清理安装记录", qUtf8Printable(id));
-			records.remove(id);
-		}
+		records.remove(id);
 	}
 	if (records.size() != ids.size())
 		saveInstalledPlugins();
@@ -111,10 +117,11 @@ void InstalledPlugins::load()
 
 bool InstalledPlugins::isPluginInstalled(const QString &pluginId)
 {
-	if (!isUsablePluginName(pluginId))
-		return false;
 	if (!records.contains(pluginId))
-		return migrateOldManifest(pluginId) || adoptFromPluginFolder(pluginId);
+		return isUsablePluginName(pluginId) &&
+		       (migrateOldManifest(pluginId) || adoptFromPluginFolder(pluginId));
+	if (!isUsablePluginName(pluginId, NameRule::Record))
+		return false;
 
 	const PluginManifest plugin = recordOf(pluginId);
 	if (hasAnyDll(plugin))
@@ -130,7 +137,9 @@ std::optional<PluginManifest> InstalledPlugins::find(const QString &pluginId, co
 {
 	if (!records.contains(pluginId))
 		return std::nullopt;
-	return PluginManifest::fromJson(pluginId, records[pluginId].toObject(), fallbackName);
+	PluginManifest plugin = PluginManifest::fromJson(pluginId, records[pluginId].toObject(), fallbackName);
+	plugin.rule = NameRule::Record;
+	return plugin;
 }
 
 QString InstalledPlugins::guessPluginId(const QString &assetName, const QString &baseName) const
@@ -167,7 +176,7 @@ void InstalledPlugins::clearPluginRecord(const QString &pluginId)
 
 PluginManifest InstalledPlugins::recordOf(const QString &pluginId) const
 {
-	return PluginManifest::fromJson(pluginId, records[pluginId].toObject(), pluginId);
+	return *find(pluginId, pluginId);
 }
 
 bool InstalledPlugins::hasAnyDll(const PluginManifest &plugin) const

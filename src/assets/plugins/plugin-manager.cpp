@@ -60,7 +60,7 @@ void AssetLibraryDialog::onPluginInstalled(const PluginManifest &plugin)
 
 void AssetLibraryDialog::uninstallPlugin(const AssetItem &asset)
 {
-	if (!isUsablePluginName(asset.pluginId)) {
+	if (!isUsablePluginName(asset.pluginId, NameRule::Record)) {
 		showWarning(this, "卸载失败", "无法确定插件标识（pluginId 为空）。");
 		return;
 	}

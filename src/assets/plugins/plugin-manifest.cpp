@@ -1,5 +1,6 @@
 #include "assets/plugins/plugin-manifest.hpp"
 
+#include "assets/plugins/obs-folders.hpp"
 #include "common/safe-name.hpp"
 
 #include <QJsonArray>
@@ -25,11 +26,12 @@ constexpr const char *shippedWithObs[] = {
 
 constexpr const char *dataOfObs[] = {"libobs", "obs-scripting", "obs-studio"};
 
+// In upper case, as NTFS compares names.
 template <typename Names>
 bool isAmong(const Names &names, const QString &name)
 {
-	return std::ranges::any_of(names, [&name](const char *each) {
-		return name.compare(QLatin1String(each), Qt::CaseInsensitive) == 0;
+	return std::ranges::any_of(names, [upper = name.toUpper()](const char *each) {
+		return upper == QString::fromLatin1(each).toUpper();
 	});
 }
 
@@ -41,6 +43,18 @@ bool isPlainName(const QString &name)
 	return isSafeFileName(name) && name.contains(plain);
 }
 
+// Windows knows most files by a short name too, such as "OBS-PL~1", which would get past the lists above.
+bool isRecordedName(const QString &name)
+{
+	const QRegularExpression shortName(R"(^[^.]{1,6}~\d+(\.[^.]{1,3})?$)");
+	return isSafeFileName(name) && !name.contains('%') && !name.contains(shortName);
+}
+
+bool follows(NameRule rule, const QString &name)
+{
+	return rule == NameRule::Package ? isPlainName(name) : isRecordedName(name);
+}
+
 QStringList textsOf(const QJsonValue &array)
 {
 	QStringList texts;
@@ -49,26 +63,27 @@ QStringList textsOf(const QJsonValue &array)
 	return texts;
 }
 
-QStringList only(bool (*isUsable)(const QString &), QStringList names)
+QStringList only(bool (*isUsable)(const QString &, NameRule), NameRule rule, QStringList names)
 {
-	names.removeIf([isUsable](const QString &name) { return !isUsable(name); });
+	names.removeIf([isUsable, rule](const QString &name) { return !isUsable(name, rule); });
 	return names;
 }
 
 } // namespace
 
-bool isUsablePluginName(const QString &name)
+bool isUsablePluginName(const QString &name, NameRule rule)
 {
-	return isPlainName(name) && !isAmong(shippedWithObs, name.left(name.lastIndexOf('.')));
+	return follows(rule, name) && !isAmong(shippedWithObs, name.left(name.lastIndexOf('.')));
 }
 
-bool isUsableDataFolder(const QString &folder)
+bool isUsableDataFolder(const QString &folder, NameRule rule)
 {
 	const QStringList parts = folder.split('/');
-	if (parts.size() < 2 || parts[0] != "data" || !std::ranges::all_of(parts, isPlainName))
+	const auto followsRule = [rule](const QString &part) { return follows(rule, part); };
+	if (parts.size() < 2 || parts[0] != "data" || !std::ranges::all_of(parts, followsRule))
 		return false;
-	if (parts[1].compare("obs-plugins", Qt::CaseInsensitive) == 0)
-		return isUsablePluginName(parts.value(2));
+	if (parts[1].toUpper() == "OBS-PLUGINS")
+		return isUsablePluginName(parts.value(2), rule);
 	return !isAmong(dataOfObs, parts[1]);
 }
 
@@ -93,19 +108,27 @@ QJsonObject PluginManifest::toJson() const
 
 QStringList PluginManifest::usableDlls() const
 {
-	return only(isUsablePluginName, dlls);
+	return only(isUsablePluginName, rule, dlls);
 }
 
 QStringList PluginManifest::usableDataFolders() const
 {
-	return only(isUsableDataFolder, dataFolders);
+	return only(isUsableDataFolder, rule, dataFolders);
 }
 
 QStringList PluginManifest::ownDataFolders() const
 {
 	QStringList folders = usableDataFolders();
-	if (isUsablePluginName(id))
+	if (isUsablePluginName(id, rule))
 		folders.append("data/obs-plugins/" + id);
+	const QString moduleSuffix = moduleFileName({});
+	for (const QString &dll : usableDlls()) {
+		if (!dll.endsWith(moduleSuffix, Qt::CaseInsensitive))
+			continue;
+		const QString folder = "data/obs-plugins/" + dll.chopped(moduleSuffix.size());
+		if (isUsableDataFolder(folder, rule))
+			folders.append(folder);
+	}
 	folders.removeDuplicates();
 	return folders;
 }

@@ -42,30 +42,46 @@ Outcome PluginPackage::open(const ObsFolders &obs, const QString &fallbackName)
 		outcome = readManifest(fallbackName);
 	if (outcome.ok)
 		outcome = findDlls();
-	return outcome.ok ? checkData() : outcome;
+	if (outcome.ok)
+		outcome = checkData();
+	// From here on the manifest names only what the package brings, which is all that its record may claim.
+	if (outcome.ok)
+		plugin.dataFolders = dataFoldersIn(root);
+	return outcome;
 }
 
-Outcome PluginPackage::copyInto(const ObsFolders &obs) const
+Outcome PluginPackage::checkTargets(const ObsFolders &obs, const QStringList &own) const
 {
 	// Another plug-in's file, or a library that one put there, is known to no list of OBS's own.
 	for (const QString &dll : presentDlls) {
-		if (QFileInfo::exists(obs.pluginFile(dll))) {
+		if (QFileInfo::exists(obs.pluginFile(dll)) && !own.contains(dll)) {
 			assetLog.error("插件目录中已有不属于此插件的文件: %s", qUtf8Printable(obs.pluginFile(dll)));
 			return failure(QString("OBS 的插件目录中已有文件 %1，它不属于此插件。\n"
 					       "为免覆盖其他插件或 OBS 的文件，没有安装任何文件。")
 					       .arg(dll));
 		}
 	}
+	return success();
+}
+
+Outcome PluginPackage::copyInto(const ObsFolders &obs) const
+{
+	if (Outcome free = checkTargets(obs, {}); !free.ok)
+		return free;
 
 	// OBS would load the DLLs of half an install at its next start, and nothing could uninstall them.
 	FileChanges changes;
-	const Outcome outcome = copyFiles(obs, changes);
-	if (!outcome.ok) {
-		if (changes.undo())
-			assetLog.info("已撤销本次安装复制的文件");
-		else
-			assetLog.error("无法完全撤销本次安装复制的文件");
+	Outcome outcome = copyFiles(obs, changes);
+	if (outcome.ok)
+		return outcome;
+	const QStringList left = changes.undo();
+	if (left.isEmpty()) {
+		assetLog.info("已撤销本次安装复制的文件");
+		return outcome;
 	}
+	assetLog.error("无法完全撤销本次安装复制的文件: %s", qUtf8Printable(left.join(", ")));
+	outcome.message += QString("\n\n本次安装未能完全撤销，以下文件或目录仍留在 OBS 中，请手动删除：\n%1")
+				   .arg(QDir::toNativeSeparators(left.join('\n')));
 	return outcome;
 }
 
@@ -191,6 +207,7 @@ Outcome PluginPackage::findDlls()
 		assetLog.error("插件包中没有可安装的 DLL 文件");
 		return failure("插件包中没有可安装的 DLL 文件。");
 	}
+	plugin.dlls = presentDlls;
 	return success();
 }
 

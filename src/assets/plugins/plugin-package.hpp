@@ -16,11 +16,15 @@ public:
 	PluginPackage &operator=(const PluginPackage &) = delete;
 	~PluginPackage() { removeFiles(); }
 
-	// Unpacks and checks it. The other members are for a package that has passed.
+	// Unpacks and checks it. The other members are for a package that has passed, whose manifest then names only
+	// the modules and data folders that it holds.
 	Outcome open(const ObsFolders &obs, const QString &fallbackName);
 
 	const PluginManifest &manifest() const { return plugin; }
 	const QString &extractionFolder() const { return extraction; }
+
+	// Refuses to replace a module in OBS's folder for plug-ins that is not among those named.
+	Outcome checkTargets(const ObsFolders &obs, const QStringList &own) const;
 
 	// For a plug-in that OBS has not loaded, whose files can therefore be written while it runs. It replaces no
 	// file in OBS's folder for plug-ins, and a failure takes back what it changed.

@@ -26,6 +26,16 @@ void append(platform::Script &script, std::initializer_list<platform::ScriptStep
 	script.insert(script.end(), steps);
 }
 
+// What the earlier version put in place stays after an update, and so stays the plug-in's to uninstall.
+PluginManifest alongside(PluginManifest plugin, const PluginManifest &before)
+{
+	plugin.dlls.append(before.usableDlls());
+	plugin.dlls.removeDuplicates();
+	plugin.dataFolders.append(before.usableDataFolders());
+	plugin.dataFolders.removeDuplicates();
+	return plugin;
+}
+
 Outcome loggedFailure(const char *reason)
 {
 	assetLog.error("%s", reason);
@@ -92,6 +102,11 @@ Outcome startOverwrite(const PluginPackage &package, const QString &serverAssetN
 		       ScriptLauncher launch)
 {
 	const PluginManifest &plugin = package.manifest();
+	const std::optional<PluginManifest> installedBefore = installed.find(plugin.id, plugin.name);
+	const PluginManifest before = installedBefore.value_or(PluginManifest{plugin.id, plugin.name, {}, {}});
+	if (Outcome free = package.checkTargets(installed.folders(), before.usableDlls()); !free.ok)
+		return free;
+
 	const QString folder = QDir::temp().absoluteFilePath("obs_plugin_staging/" + plugin.id);
 	auto unstage = qScopeGuard([&folder] { QDir(folder).removeRecursively(); });
 	if (!package.stageIn(folder))
@@ -109,7 +124,7 @@ Outcome startOverwrite(const PluginPackage &package, const QString &serverAssetN
 	}
 
 	unstage.dismiss();
-	installed.recordPluginInstall(plugin, serverAssetName);
+	installed.recordPluginInstall(alongside(plugin, before), serverAssetName);
 	return success();
 }
 
@@ -122,7 +137,7 @@ Outcome startUninstall(const PluginManifest &plugin, InstalledPlugins &installed
 		QFile::remove(script);
 		return loggedFailure("无法启动卸载脚本。");
 	}
-	installed.clearPluginRecord(plugin.id);
+	// The record goes once the files have: should the script fail to delete one, the uninstall can be tried again.
 	return success();
 }
 

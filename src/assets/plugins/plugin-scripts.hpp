@@ -18,7 +18,8 @@ platform::Script uninstallSteps(const PluginManifest &plugin, const ObsFolders &
 
 using ScriptLauncher = bool (*)(const QString &scriptPath);
 
-// Both change the record only once the script runs. After a failure all is as it was, and OBS keeps running.
+// An overwrite changes the record only once its script runs; an uninstall leaves it, and a later start drops it
+// when the modules are gone. After a failure all is as it was, and OBS keeps running.
 Outcome startOverwrite(const PluginPackage &package, const QString &serverAssetName, InstalledPlugins &installed,
 		       ScriptLauncher launch = launchScriptAndQuit);
 Outcome startUninstall(const PluginManifest &plugin, InstalledPlugins &installed,

@@ -22,6 +22,14 @@ bool startDetached(const std::filesystem::path &, const std::filesystem::path &)
 	return false;
 }
 
+struct ProgramHold {};
+
+// Nothing is started as an administrator here.
+std::shared_ptr<const ProgramHold> holdProgram(const std::filesystem::path &program)
+{
+	return std::filesystem::is_regular_file(program) ? std::make_shared<const ProgramHold>() : nullptr;
+}
+
 bool startElevated(const std::filesystem::path &)
 {
 	return false;

@@ -106,6 +106,25 @@ bool startDetached(const std::filesystem::path &program, const std::filesystem::
 	return true;
 }
 
+struct ProgramHold {
+	Handle program;
+	Handle folder;
+};
+
+// For reading, which a start shares. Not sharing deletion also refuses a rename.
+std::shared_ptr<const ProgramHold> holdProgram(const std::filesystem::path &program)
+{
+	const auto open = [](const std::filesystem::path &path, DWORD sharing, DWORD flags) {
+		const HANDLE handle =
+			CreateFileW(path.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, flags, nullptr);
+		return Handle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+	};
+	auto hold = std::make_shared<const ProgramHold>(ProgramHold{
+		open(program, FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL),
+		open(program.parent_path(), FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_FLAG_BACKUP_SEMANTICS)});
+	return hold->program && hold->folder ? hold : nullptr;
+}
+
 bool startElevated(const std::filesystem::path &program)
 {
 	const ComScope com(COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);

@@ -50,6 +50,33 @@ TEST_F(Programs, StartElevatedInTheirOwnFolder)
 	EXPECT_FALSE(startElevated(folder / "missing.exe"));
 }
 
+// Nothing can take the place of a checked installer before it has started.
+TEST_F(Programs, AHeldProgramStaysAsItIsButStarts)
+{
+	const auto program = place(sample, "虚拟声卡/pack/setup.exe");
+	const auto folderOfIt = program.parent_path();
+	auto hold = holdProgram(program);
+	ASSERT_TRUE(hold);
+
+	const HANDLE writer = CreateFileW(program.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+					  OPEN_EXISTING, 0, nullptr);
+	EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+	EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+	EXPECT_FALSE(DeleteFileW(program.c_str()));
+	EXPECT_FALSE(MoveFileW(program.c_str(), (folder / "moved.exe").c_str()));
+	EXPECT_FALSE(MoveFileW(folderOfIt.c_str(), (folder / "虚拟声卡/moved").c_str()));
+	EXPECT_FALSE(RemoveDirectoryW(folderOfIt.c_str()));
+	EXPECT_TRUE(startElevated(program));
+	EXPECT_TRUE(leavesItsFileIn("虚拟声卡/pack"));
+
+	// Released, it leaves the program free again.
+	const auto other = place(sample, "虚拟声卡/other/setup.exe");
+	EXPECT_TRUE(holdProgram(other));
+	EXPECT_TRUE(std::filesystem::remove(other));
+	EXPECT_TRUE(std::filesystem::remove(other.parent_path()));
+	EXPECT_FALSE(holdProgram(other));
+}
+
 // The sample's certificate is its own. Wine trusts it, which Windows would not.
 TEST_F(Programs, OnlyAnIntactSignatureIsValid)
 {
