@@ -1,7 +1,6 @@
 #include "assets/import/font-install.hpp"
 
 #include "platform/font-store.hpp"
-#include "platform/text.hpp"
 
 #include <random>
 #include <system_error>
