@@ -142,14 +142,15 @@ class LocalBackup(Journey):
 
     def test_a_later_font_of_a_collection_is_backed_up_and_restored_on_another_profile(self):
         self.start()
-        text = {"text": "简体字", "font": {"face": "Noto Sans CJK SC", "size": 96}}
-        self.call("add_source", type="text_ft2_source_v2", name="字", settings=text)
+        for name, face in (("日本", "Noto Sans CJK JP"), ("字", "Noto Sans CJK SC")):
+            text = {"text": "简体字", "font": {"face": face, "size": 96}}
+            self.call("add_source", type="text_ft2_source_v2", name=name, settings=text)
         rendered = wait_until(lambda: self.rendered("字"), "the text")
         self.open_more_tab()
         self.click("本地备份")
         self.answer("备份成功", "备份成功！")
         (backup,) = self.backups.iterdir()
-        # Its family is in the bold collection too, and either file serves.
+        # Both families are in the bold collection too, and either file serves them, once.
         (font,) = (backup / "素材/字体").iterdir()
         self.assertRegex(font.name, r"^NotoSansCJK-(Regular|Bold)\.ttc$")
 
