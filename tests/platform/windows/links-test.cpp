@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace quelvar::platform {
@@ -27,23 +28,43 @@ std::wstring unixPathOf(const fs::path &path)
 	return result;
 }
 
-// Wine shows a Unix link to a folder as a reparse point, but makes none itself. Its Unix programs run apart, so the
-// link is waited for.
-bool makeFolderLink(const fs::path &target, const fs::path &link)
+// Wine's Unix programs run apart from its own, so what they do is waited for.
+bool runOnUnix(const std::wstring &program, const std::wstring &arguments, const std::function<bool()> &done)
 {
-	std::wstring command = L"Z:\\bin\\ln -s \"" + unixPathOf(target) + L"\" \"" + unixPathOf(link) + L"\"";
+	std::wstring command = L"Z:\\bin\\" + program + L' ' + arguments;
 	STARTUPINFOW startup = {};
 	startup.cb = sizeof(startup);
 	PROCESS_INFORMATION process = {};
-	if (!CreateProcessW(L"Z:\\bin\\ln", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-			    &process))
+	if (!CreateProcessW((L"Z:\\bin\\" + program).c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+			    nullptr, &startup, &process))
 		return false;
 	CloseHandle(process.hThread);
 	CloseHandle(process.hProcess);
-	for (int attempt = 0; attempt < 500 && !isLink(link); ++attempt)
+	for (int attempt = 0; attempt < 500 && !done(); ++attempt)
 		std::this_thread::sleep_for(10ms);
-	return isLink(link);
+	return done();
 }
+
+// Wine shows a Unix link to a folder as a reparse point, but makes none itself, and removes none.
+class FolderLink {
+public:
+	FolderLink(const fs::path &target, fs::path link) : link(std::move(link))
+	{
+		made = runOnUnix(L"ln", L"-s \"" + unixPathOf(target) + L"\" \"" + unixPathOf(this->link) + L'"',
+				 [this] { return isLink(this->link); });
+	}
+	FolderLink(const FolderLink &) = delete;
+	FolderLink &operator=(const FolderLink &) = delete;
+	~FolderLink()
+	{
+		runOnUnix(L"rm", L"-f \"" + unixPathOf(link) + L'"', [this] { return !isLink(link); });
+	}
+
+	bool made = false;
+
+private:
+	fs::path link;
+};
 
 // Windows removes such a link as an empty folder. Wine removes the folder that it points to instead, when that is
 // empty, and so cannot remove the link; but what the folder holds stays there too.
@@ -52,7 +73,8 @@ TEST(Links, AFolderLinkIsNotFollowedWhenABackupIsDeleted)
 	const test::TempFolder folder;
 	folder.write("备份/metadata.json", "x");
 	folder.write("别处/key.json", "secret");
-	ASSERT_TRUE(makeFolderLink(folder / "别处", folder / "备份/链接"));
+	const FolderLink link(folder / "别处", folder / "备份/链接");
+	ASSERT_TRUE(link.made);
 	EXPECT_FALSE(isLink(folder / "别处"));
 	EXPECT_FALSE(isLink(folder / "备份/metadata.json"));
 
