@@ -11,6 +11,7 @@ struct RestoreResult {
 	QString error = {};
 	int fontsInstalled = 0;
 	int pathsFixed = 0;
+	QStringList skippedLinks = {}; // Entries of the backup that point elsewhere, and so were not restored.
 };
 
 // Each without duplicates, in the order of discovery.

@@ -104,10 +104,9 @@ UploadResult recordUpload(const CloudClient &client, const QFileInfo &folder, co
 	if (reply.succeeded())
 		return {true, "云端备份上传成功"};
 	// The list of cloud backups is made from the records, so without one the file cannot be restored.
-	if (!reply.http().ok)
-		return {false, "备份文件已上传，但备份记录保存失败，无法从云端恢复列表中恢复此备份",
-			reply.wasRefused()};
-	return {false, reply.message(), reply.wasRefused()};
+	const QString notRecorded = "备份文件已上传，但备份记录保存失败，无法从云端恢复列表中恢复此备份";
+	const QString message = reply.http().ok ? reply.message() : QString();
+	return {false, message.isEmpty() ? notRecorded : message, reply.wasRefused()};
 }
 
 } // namespace

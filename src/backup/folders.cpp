@@ -3,6 +3,7 @@
 #include "common/files.hpp"
 #include "common/log.hpp"
 #include "common/workers.hpp"
+#include "platform/links.hpp"
 
 #include <QDate>
 #include <QDir>
@@ -22,7 +23,10 @@ QString identityOf(const QString &folder)
 
 struct FolderCopy {
 	QStringList failures;
+	QStringList *skippedLinks = nullptr;
 	QSet<QString> offLimits; // The folders being read and all that were written: entering one would never end.
+
+	bool isSkipped(const QString &path) const { return skippedLinks && skipIfLink(path, *skippedLinks); }
 
 	void copy(const QString &from, const QString &to)
 	{
@@ -37,11 +41,14 @@ struct FolderCopy {
 
 		offLimits << identity << identityOf(to);
 		for (const QString &name : QDir(from).entryList(QDir::Files)) {
-			if (!QFileInfo::exists(to + '/' + name) && !copyFileOrLog(from + '/' + name, to + '/' + name))
+			if (!isSkipped(from + '/' + name) && !QFileInfo::exists(to + '/' + name) &&
+			    !copyFileOrLog(from + '/' + name, to + '/' + name))
 				failures.append(from + '/' + name);
 		}
-		for (const QString &name : QDir(from).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-			copy(from + '/' + name, to + '/' + name);
+		for (const QString &name : QDir(from).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+			if (!isSkipped(from + '/' + name))
+				copy(from + '/' + name, to + '/' + name);
+		}
 		offLimits.remove(identity);
 	}
 };
@@ -67,13 +74,23 @@ bool canListFolder(const QString &dir)
 	return !error;
 }
 
-bool copyDirectoryRecursively(const QString &src, const QString &dst, QStringList *failures)
+bool copyDirectoryRecursively(const QString &src, const QString &dst, QStringList *failures, QStringList *skippedLinks)
 {
 	FolderCopy folderCopy;
+	folderCopy.skippedLinks = skippedLinks;
 	folderCopy.copy(src, dst);
 	if (failures)
 		failures->append(folderCopy.failures);
 	return folderCopy.failures.isEmpty();
+}
+
+bool skipIfLink(const QString &path, QStringList &skippedLinks)
+{
+	if (!platform::isLink(toPath(path)))
+		return false;
+	backupLog.warning("⚠️ 跳过链接，不跟随: %s", qUtf8Printable(path));
+	skippedLinks.append(QDir::toNativeSeparators(path));
+	return true;
 }
 
 std::optional<QByteArray> readFileOrLog(const QString &path)

@@ -15,7 +15,12 @@ bool canListFolder(const QString &dir);
 
 // Copies all but hidden and system entries, and leaves alone the files that the target already has. It goes on
 // after a failure and returns false; each failure is logged, and its path added to the list when there is one.
-[[nodiscard]] bool copyDirectoryRecursively(const QString &src, const QString &dst, QStringList *failures = nullptr);
+// Given a list for them, it follows no link but logs it and adds it there.
+[[nodiscard]] bool copyDirectoryRecursively(const QString &src, const QString &dst, QStringList *failures = nullptr,
+					    QStringList *skippedLinks = nullptr);
+
+// Logs a link as skipped and adds it to the list, for a run that must not follow it.
+bool skipIfLink(const QString &path, QStringList &skippedLinks);
 
 // Each logs a failure by the file's name.
 std::optional<QByteArray> readFileOrLog(const QString &path);

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
+#include <iterator>
 #include <vector>
 
 namespace quelvar {
@@ -54,15 +54,26 @@ QByteArray readAt(QFile &file, qint64 offset, qint64 size)
 	return file.seek(offset) ? file.read(size) : QByteArray();
 }
 
-std::optional<qint64> findTableDirectory(QFile &file)
+constexpr qint64 collectionHeaderSize = 12;
+constexpr qint64 offsetSize = 4;
+
+// Where the table directory of each font in the file begins: one place, or one for each font of a collection.
+std::vector<qint64> findTableDirectories(QFile &file)
 {
-	const QByteArray header = readAt(file, 0, 16);
+	const QByteArray header = readAt(file, 0, collectionHeaderSize + offsetSize);
 	const QByteArray tag = header.left(4);
-	if (tag == "ttcf" && header.size() == 16)
-		return fieldAt<quint32>(header, 12);
 	if (fieldAt<quint32>(header, 0) == 0x00010000 || tag == "true" || tag == "OTTO")
-		return 0;
-	return std::nullopt;
+		return {0};
+	if (tag != "ttcf" || header.size() < collectionHeaderSize + offsetSize)
+		return {};
+	// A damaged count may claim more fonts than the file has room for, or none.
+	const qint64 room = (file.size() - collectionHeaderSize) / offsetSize;
+	const qint64 count = std::clamp<qint64>(fieldAt<quint32>(header, 8), 1, room);
+	const QByteArray offsets = readAt(file, collectionHeaderSize, count * offsetSize);
+	std::vector<qint64> directories;
+	for (qint64 at = 0; at + offsetSize <= offsets.size(); at += offsetSize)
+		directories.push_back(fieldAt<quint32>(offsets, at));
+	return directories;
 }
 
 QByteArray readNameTable(QFile &file, qint64 directory)
@@ -131,21 +142,28 @@ std::vector<FamilyName> familyNamesIn(QByteArrayView table)
 	return names;
 }
 
-std::vector<FamilyName> familyNamesOf(const QString &fontFile)
+enum class Faces { First, All };
+
+std::vector<FamilyName> familyNamesOf(const QString &fontFile, Faces faces)
 {
 	// Unbuffered, so that a search reads a few kilobytes of each font and no more.
 	QFile file(fontFile);
 	if (fontFile.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
 		return {};
-	const std::optional<qint64> directory = findTableDirectory(file);
-	return directory ? familyNamesIn(readNameTable(file, *directory)) : std::vector<FamilyName>();
+	std::vector<qint64> directories = findTableDirectories(file);
+	if (faces == Faces::First && !directories.empty())
+		directories.resize(1);
+	std::vector<FamilyName> names;
+	for (const qint64 directory : directories)
+		std::ranges::move(familyNamesIn(readNameTable(file, directory)), std::back_inserter(names));
+	return names;
 }
 
 } // namespace
 
 QString readFontFamilyName(const QString &fontFile)
 {
-	const std::vector<FamilyName> names = familyNamesOf(fontFile);
+	const std::vector<FamilyName> names = familyNamesOf(fontFile, Faces::First);
 	const auto best = std::ranges::min_element(names, {}, &FamilyName::rank); // The first of its rank.
 	return best != names.end() && best->rank <= macintoshRank ? best->text : QString();
 }
@@ -153,7 +171,7 @@ QString readFontFamilyName(const QString &fontFile)
 QStringList readFontFamilyNames(const QString &fontFile)
 {
 	QStringList texts;
-	for (const FamilyName &name : familyNamesOf(fontFile))
+	for (const FamilyName &name : familyNamesOf(fontFile, Faces::All))
 		texts.append(name.text);
 	texts.removeDuplicates();
 	return texts;

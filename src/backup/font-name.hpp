@@ -8,7 +8,8 @@ namespace quelvar {
 // else the traditional Chinese, the US English or the Macintosh one. Empty when there is none or the file is damaged.
 QString readFontFamilyName(const QString &fontFile);
 
-// All its family names: the Windows ones in every language, and the Macintosh ones in Mac Roman.
+// All the family names of every font in the file: the Windows ones in every language, and the Macintosh ones in
+// Mac Roman.
 QStringList readFontFamilyNames(const QString &fontFile);
 
 } // namespace quelvar

@@ -89,10 +89,13 @@ bool installFont(const QString &source, const QDir &folder, FontScope scope)
 	}
 	backupLog.info("字体已加载到系统: %s (loaded=%d)", qUtf8Printable(name), loaded);
 
+	// Beside the value of another file of the family, which may be gone.
 	const platform::FontRegistration registration(scope, family, toPath(target));
+	const std::string &written =
+		platform::isFontRegistered(registration) ? registration.besideOthers : registration.name;
 	if (platform::registerFont(registration))
 		backupLog.info("字体已写入注册表 %s: %s = %s", scope == FontScope::System ? "HKLM" : "HKCU",
-			       registration.name.c_str(), registration.data.c_str());
+			       written.c_str(), registration.data.c_str());
 	return true;
 }
 

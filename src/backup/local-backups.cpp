@@ -50,6 +50,9 @@ QString restoreSummaryAndOffer(const RestoreResult &result)
 		text += QString("✓ 修复路径: %1 个\n").arg(result.pathsFixed);
 	if (result.fontsInstalled > 0)
 		text += QString("✓ 安装字体: %1 个\n").arg(result.fontsInstalled);
+	if (!result.skippedLinks.isEmpty())
+		text += QString("⚠ 跳过链接（未恢复）: %1 个\n").arg(result.skippedLinks.size()) +
+			result.skippedLinks.join('\n') + '\n';
 	return text + "\n是否立即重启 OBS Studio 以使配置生效？";
 }
 

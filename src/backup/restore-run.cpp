@@ -71,6 +71,7 @@ public:
 		reportProgress(progress, 10, "检查备份文件路径配置...");
 		if (!checkReadable(backup.path()))
 			return result;
+		skipIfLink(backup.filePath(backupEntry::index), result.skippedLinks);
 		patchLocations();
 
 		reportProgress(progress, 20, "正在恢复配置文件...");
@@ -109,10 +110,13 @@ private:
 		return backup.filePath(QFileInfo(backup.filePath(entry)).isDir() ? entry : fallback);
 	}
 
-	// Nothing depends on this, so a backup on a read-only medium is restored all the same.
-	void patchLocations() const
+	// Nothing depends on this, so a backup on a read-only medium is restored all the same. One that links to OBS's
+	// own would change that.
+	void patchLocations()
 	{
 		const QString file = backup.filePath(backupEntry::globalIni);
+		if (skipIfLink(file, result.skippedLinks))
+			return;
 		const QString text = fromWindowsText(readFile(file).value_or(QByteArray()));
 		if (const QString patched = withLocations(text, configDir); patched != text)
 			static_cast<void>(writeFileOrLog(file, toWindowsText(patched)));
@@ -121,7 +125,7 @@ private:
 	bool restoreProfiles()
 	{
 		const QDir source = sourceFolder(backupEntry::profiles, backupEntry::legacyProfiles);
-		if (!source.exists())
+		if (!source.exists() || skipIfLink(source.path(), result.skippedLinks))
 			return true;
 		return checkReadable(source.path()) &&
 		       std::ranges::all_of(source.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot),
@@ -130,6 +134,8 @@ private:
 
 	bool restoreProfile(const QFileInfo &source)
 	{
+		if (skipIfLink(source.filePath(), result.skippedLinks))
+			return true;
 		const QDir profiles(profilesFolder(configDir));
 		QString name = source.fileName();
 		if (profiles.exists(name))
@@ -140,7 +146,8 @@ private:
 		if (!QDir().mkpath(profiles.path()) || !profiles.mkdir(name))
 			return failOn(target);
 		QStringList failures;
-		if (!copyDirectoryRecursively(source.filePath(), target, &failures) || !nameProfile(target, name)) {
+		if (!copyDirectoryRecursively(source.filePath(), target, &failures, &result.skippedLinks) ||
+		    !nameProfile(target, name)) {
 			QDir(target).removeRecursively();
 			return failOn(failures.value(0, target + "/basic.ini"));
 		}
@@ -151,14 +158,16 @@ private:
 	bool restoreSceneCollections()
 	{
 		const QDir source = sourceFolder(backupEntry::scenes, backupEntry::legacyScenes);
-		if (!source.exists())
+		if (!source.exists() || skipIfLink(source.path(), result.skippedLinks))
 			return true;
 		if (!checkReadable(source.path()))
 			return false;
 
 		const QString scenes = sceneCollectionsFolder(configDir);
 		QDir().mkpath(scenes);
-		const QFileInfoList files = source.entryInfoList({"*.json"}, QDir::Files);
+		QFileInfoList files = source.entryInfoList({"*.json"}, QDir::Files);
+		files.removeIf(
+			[this](const QFileInfo &file) { return skipIfLink(file.filePath(), result.skippedLinks); });
 		const int total = static_cast<int>(files.size());
 		for (int number = 1; number <= total; ++number) {
 			const QFileInfo &file = files[number - 1];
@@ -183,7 +192,7 @@ private:
 			return failOn(source);
 
 		if (std::optional<QJsonValue> collection = parseSceneCollection(*json)) {
-			const int count = rewriteScenePathsForRestore(*collection, backup.path());
+			const int count = rewriteScenePathsForRestore(*collection, paths);
 			backupLog.info("恢复路径修复完成，修改了 %d 个路径", count);
 			result.pathsFixed += count;
 			QJsonObject root = collection->toObject();
@@ -200,10 +209,12 @@ private:
 
 	void restoreFonts()
 	{
+		const QDir source = sourceFolder(backupEntry::fonts, backupEntry::legacyFonts);
+		if (skipIfLink(source.path(), result.skippedLinks))
+			return;
 		QStringList fonts;
-		for (const QFileInfo &file :
-		     sourceFolder(backupEntry::fonts, backupEntry::legacyFonts).entryInfoList(QDir::Files)) {
-			if (isFontFile(file.fileName()))
+		for (const QFileInfo &file : source.entryInfoList(QDir::Files)) {
+			if (isFontFile(file.fileName()) && !skipIfLink(file.filePath(), result.skippedLinks))
 				fonts.append(file.absoluteFilePath());
 		}
 		if (fonts.isEmpty())
@@ -213,6 +224,7 @@ private:
 	}
 
 	const QDir backup;
+	const RestoredBackup paths{backup.path()};
 	const OperationProgressCallback progress;
 	const QString configDir = getOBSConfigDir();
 

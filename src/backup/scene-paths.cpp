@@ -1,8 +1,10 @@
 #include "backup/scene-paths.hpp"
 
 #include "backup/backup-format.hpp"
+#include "common/files.hpp"
 #include "common/json.hpp"
 #include "common/log.hpp"
+#include "platform/links.hpp"
 
 #include <QDir>
 #include <QJsonArray>
@@ -129,13 +131,6 @@ std::optional<QString> anchored(const QString &relativePath, const QString &back
 	return QDir(backupDir).absolutePath() + '/' + QDir::toNativeSeparators(path);
 }
 
-// Only the index can tell. A backup that has none may hold a copy of any file.
-bool isLeftOutOfBackup(const QString &path, const QString &backupDir)
-{
-	const ParsedObject index = readJsonObject(QDir(backupDir).filePath(backupEntry::index));
-	return index && !index.object.contains(path);
-}
-
 std::optional<QString> resolveRelative(const QString &path, const QString &backupDir)
 {
 	if (!withSlashes(path).startsWith("assets/", Qt::CaseInsensitive) && !withSlashes(path).startsWith("素材/"))
@@ -146,6 +141,16 @@ std::optional<QString> resolveRelative(const QString &path, const QString &backu
 	return resolved;
 }
 
+// The index tells which of the files of one name a path had, whether or not the scene file was rewritten.
+std::optional<QString> resolveByIndex(const QString &path, const RestoredBackup &backup)
+{
+	std::optional<QString> resolved = anchored(backup.index->value(path).toString(), backup.folder);
+	if (!resolved || !QFileInfo(*resolved).isFile())
+		return std::nullopt;
+	backupLog.info("按索引查找成功: %s -> %s", qUtf8Printable(path), qUtf8Printable(*resolved));
+	return resolved;
+}
+
 std::optional<QString> resolveByFileName(const QString &path, const QString &backupDir)
 {
 	const QString name = withSlashes(path).section('/', -1);
@@ -153,30 +158,30 @@ std::optional<QString> resolveByFileName(const QString &path, const QString &bac
 		const QString resolved = QDir(backupDir).absoluteFilePath(folder) + '/' + name;
 		if (!QFileInfo(resolved).isFile())
 			continue;
-		// Another file of its name must not take the place of one that was not backed up, gone or not.
-		if (isLeftOutOfBackup(path, backupDir))
-			break;
 		backupLog.info("按文件名查找成功%s: %s -> %s", logTag, qUtf8Printable(path), qUtf8Printable(resolved));
 		return resolved;
 	}
 	return std::nullopt;
 }
 
-std::optional<QString> resolveAbsolute(const QString &path, const QString &backupDir)
+std::optional<QString> resolveAbsolute(const QString &path, const RestoredBackup &backup)
 {
+	if (backup.index && backup.index->contains(path))
+		return resolveByIndex(path, backup);
 	for (const QString marker : markers) {
 		const qsizetype at = path.indexOf(marker, 0, Qt::CaseInsensitive);
 		if (at < 0)
 			continue;
 		std::optional<QString> resolved =
-			anchored(path.mid(withSlashes(marker).startsWith('/') ? at + 1 : at), backupDir);
+			anchored(path.mid(withSlashes(marker).startsWith('/') ? at + 1 : at), backup.folder);
 		// The user's own folders may have such names too.
 		if (!resolved || (!QFileInfo::exists(*resolved) && QFileInfo::exists(path)))
 			return std::nullopt;
 		backupLog.info("绝对路径修复: %s -> %s", qUtf8Printable(path), qUtf8Printable(*resolved));
 		return resolved;
 	}
-	return resolveByFileName(path, backupDir);
+	// Another file of its name must not take the place of one that was not backed up, gone or not.
+	return backup.index ? std::nullopt : resolveByFileName(path, backup.folder);
 }
 
 } // namespace
@@ -195,18 +200,28 @@ int rewriteScenePathsForBackup(QJsonValue &value, const QHash<QString, QString> 
 	return rewriteScenePaths(value, [&newPaths](const QString &path) { return newPaths.value(path, path); });
 }
 
-int rewriteScenePathsForRestore(QJsonValue &value, const QString &backupDir)
+RestoredBackup::RestoredBackup(const QString &folder) : folder(folder)
 {
-	return rewriteScenePaths(value,
-				 [&backupDir](const QString &path) { return resolveRestoredPath(path, backupDir); });
+	// A backup that has none, or a damaged one, may hold a copy of any file. One that links elsewhere is not its
+	// own.
+	const QString file = QDir(folder).filePath(backupEntry::index);
+	if (platform::isLink(toPath(file)))
+		return;
+	if (ParsedObject read = readJsonObject(file))
+		index = std::move(read.object);
 }
 
-QString resolveRestoredPath(const QString &path, const QString &backupDir)
+int rewriteScenePathsForRestore(QJsonValue &value, const RestoredBackup &backup)
+{
+	return rewriteScenePaths(value, [&backup](const QString &path) { return resolveRestoredPath(path, backup); });
+}
+
+QString resolveRestoredPath(const QString &path, const RestoredBackup &backup)
 {
 	if (path.isEmpty())
 		return path;
 	const std::optional<QString> resolved =
-		isAbsoluteOnAnySystem(path) ? resolveAbsolute(path, backupDir) : resolveRelative(path, backupDir);
+		isAbsoluteOnAnySystem(path) ? resolveAbsolute(path, backup) : resolveRelative(path, backup.folder);
 	if (!resolved)
 		backupLog.info("路径无法识别，保持原样: %s", qUtf8Printable(path));
 	return resolved.value_or(path);

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonValue>
 
 #include <optional>
@@ -14,9 +15,16 @@ std::optional<QJsonValue> parseSceneCollection(const QByteArray &json);
 
 // Both rewrite the paths at any depth, and return how many they changed.
 int rewriteScenePathsForBackup(QJsonValue &value, const QHash<QString, QString> &newPaths);
-int rewriteScenePathsForRestore(QJsonValue &value, const QString &backupDir);
+struct RestoredBackup {
+	// Reads the backup's index, once for the whole restore.
+	explicit RestoredBackup(const QString &folder);
 
-// Where a path that was stored in a backup, on any system, points now that the backup lies in that folder.
-QString resolveRestoredPath(const QString &path, const QString &backupDir);
+	QString folder;
+	std::optional<QJsonObject> index; // Where the backup run put each file that it found.
+};
+int rewriteScenePathsForRestore(QJsonValue &value, const RestoredBackup &backup);
+
+// Where a path that was stored in a backup, on any system, points now that the backup lies in its folder.
+QString resolveRestoredPath(const QString &path, const RestoredBackup &backup);
 
 } // namespace quelvar

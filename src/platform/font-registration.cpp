@@ -23,6 +23,7 @@ const char *typeTag(const std::filesystem::path &file)
 FontRegistration::FontRegistration(FontScope scope, const std::string &family,
 				   const std::filesystem::path &installedFile)
 	: scope(scope), name(family + typeTag(installedFile)),
+	  besideOthers(family + ' ' + toUtf8(installedFile.stem()) + typeTag(installedFile)),
 	  data(scope == FontScope::System ? toUtf8(installedFile.filename()) : withBackslashes(installedFile))
 {}
 

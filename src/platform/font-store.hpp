@@ -40,14 +40,15 @@ struct FontRegistration {
 
 	FontScope scope;
 	std::string name;
+	std::string besideOthers; // The name after the family and the file, for when another file has the first.
 	std::string data;
 };
 
-// Whether a value of that name exists. Always true on Linux, where lying in the fonts folder is enough.
+// Whether a value of the first name exists. Always true on Linux, where lying in the fonts folder is enough.
 bool isFontRegistered(const FontRegistration &registration);
 
-// Whether the value was written. A value of that name is never replaced: the system loads that family from its file.
-// Always false on Linux.
+// Whether a value was written. One that exists is never replaced, since the system loads each value's file: the
+// font gets a value beside it. Always false on Linux.
 bool registerFont(const FontRegistration &registration);
 
 } // namespace quelvar::platform

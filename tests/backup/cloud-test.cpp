@@ -113,6 +113,8 @@ TEST_F(Cloud, WordsEveryOutcomeOfAnUpload)
 	} cases[] = {
 		{"record", 500, "", {false, notRecorded, false}},
 		{"record", 200, R"({"message": "已满"})", {false, "已满", true}},
+		{"record", 200, R"({"success": false, "message": ""})", {false, notRecorded, true}},
+		{"record", 200, "{}", {false, notRecorded, true}},
 		{"upload", 413, R"({"message": "太大"})", {false, "上传失败: 太大", true}},
 		{"upload", 502, QString(300, u'坏'), {false, "上传失败: HTTP 502 - " + QString(200, u'坏'), false}},
 		{"upload", 403, "", {false, "上传失败: HTTP 403", true}},

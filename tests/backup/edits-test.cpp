@@ -63,7 +63,7 @@ TEST(ScenePaths, StoredPathsOfAnySystemAreAnchoredOnTheBackup)
 		{"", ""},
 	};
 	for (const auto &[stored, expected] : cases)
-		EXPECT_EQ(resolveRestoredPath(stored, folder / "backup"),
+		EXPECT_EQ(resolveRestoredPath(stored, RestoredBackup(folder / "backup")),
 			  expected.isEmpty() ? stored : folder / "backup" + expected.mid(1));
 }
 
@@ -74,13 +74,34 @@ TEST(ScenePaths, AFileThatWasNotBackedUpIsNotExchangedForAnotherOfItsName)
 	const QString copy = putFile(folder / "backup/素材/媒体/a.png", "background");
 	const QString original = putFile(folder / "pictures/a.png", "background");
 	const QString slide = putFile(folder / "slides/a.png", "slide");
-	const auto resolve = [&](const QString &path) { return resolveRestoredPath(path, folder / "backup"); };
+	const auto resolve = [&](const QString &path) {
+		return resolveRestoredPath(path, RestoredBackup(folder / "backup"));
+	};
 	EXPECT_EQ(resolve(original), copy);
 
 	putFile(folder / "backup/素材索引.json", QString(R"({"%1": "素材/媒体/a.png"})").arg(original).toUtf8());
 	EXPECT_EQ(resolve(slide), slide);
 	EXPECT_EQ(resolve(original), copy);
 	EXPECT_EQ(resolve(folder / "gone/a.png"), folder / "gone/a.png");
+}
+
+// As other writers of the format leave the scene file, with the paths as they were.
+TEST(ScenePaths, TheIndexTellsTwoFilesOfOneNameApart)
+{
+	const LogCapture log;
+	const TestFolder folder;
+	const QString red = putFile(folder / "backup/素材/媒体/a.png", "red");
+	const QString blue = putFile(folder / "backup/素材/媒体/a-20250101-0.png", "blue");
+	putFile(folder / "backup/素材索引.json", R"({"D:/红/a.png": "素材/媒体/a.png",
+		"D:\\蓝\\a.png": "素材/媒体/a-20250101-0.png", "E:/素材/a.png": "素材/媒体/a-20250101-0.png",
+		"D:/丢/a.png": "素材/媒体/a-20250101-1.png", "D:/外/a.png": "素材/../../a.png"})");
+	const RestoredBackup backup(folder / "backup");
+	const std::pair<QString, QString> cases[] = {
+		{"D:/红/a.png", red},           {R"(D:\蓝\a.png)", blue},       {"E:/素材/a.png", blue},
+		{"D:/丢/a.png", "D:/丢/a.png"}, {"D:/外/a.png", "D:/外/a.png"}, {"D:/别处/a.png", "D:/别处/a.png"},
+	};
+	for (const auto &[stored, expected] : cases)
+		EXPECT_EQ(resolveRestoredPath(stored, backup), expected) << qUtf8Printable(stored);
 }
 
 TEST(ScenePaths, EveryPathKeyIsRewrittenAtAnyDepthAndNothingElse)

@@ -7,6 +7,7 @@
 #include "support/qt.hpp"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <random>
 
@@ -109,10 +110,28 @@ TEST_F(Fonts, RealFontsHaveANameThatFontconfigKnowsToo)
 			ASSERT_TRUE(scan.waitForFinished(-1));
 			const QStringList namesOfFirstFont = QString(scan.readLine()).trimmed().split(',');
 			EXPECT_THAT(namesOfFirstFont, Contains(readFontFamilyName(file.filePath())));
+			const QStringList namesOfAllFonts =
+				namesOfFirstFont + QString(scan.readAll()).split(QRegularExpression("[,\n]"));
 			for (const QString &name : readFontFamilyNames(file.filePath()))
-				EXPECT_THAT(namesOfFirstFont, Contains(name)) << qUtf8Printable(file.filePath());
+				EXPECT_THAT(namesOfAllFonts, Contains(name)) << qUtf8Printable(file.filePath());
 		}
 	}
+	// Its fourth font.
+	EXPECT_THAT(readFontFamilyNames(systemFonts + "opentype/noto/NotoSansCJK-Regular.ttc"),
+		    Contains("Noto Sans CJK SC"));
+}
+
+// Each font of a collection with its name table moved along with it.
+std::string collectionOf(const std::vector<std::string> &fonts, uint64_t claimedCount)
+{
+	std::string offsets, bodies;
+	const size_t headerSize = 12 + 4 * fonts.size();
+	for (const std::string &font : fonts) {
+		const size_t start = headerSize + bodies.size();
+		offsets += bigEndian(start, 4);
+		bodies += patched(font, 20, bigEndian(28 + start, 4));
+	}
+	return "ttcf" + bigEndian(0x00010000, 4) + bigEndian(claimedCount, 4) + offsets + bodies;
 }
 
 TEST_F(Fonts, TheSearchTakesTheFirstFontFileOfThatFamily)
@@ -151,6 +170,21 @@ TEST_F(Fonts, TheSearchKnowsAFontByEachOfItsFamilyNames)
 		EXPECT_EQ(findFontFile(face, folders), file) << face;
 	for (const char *face : {"WenQuanYi", "Full Name", "Symbol", "Japanese Mac"})
 		EXPECT_EQ(findFontFile(face, folders), "") << face;
+}
+
+TEST_F(Fonts, EveryFontOfACollectionIsKnownByItsNames)
+{
+	const std::vector<std::string> fonts = {fontOfNamesOnly({{u"Song"}}), fontOfNamesOnly({{u"Hei"}}),
+						fontOfNamesOnly({{u"等线", simplifiedChinese}})};
+	const QString file = put("fonts/faces.ttc", collectionOf(fonts, 3));
+	const QStringList folders = {home.folder / "fonts"};
+	for (const char *face : {"Song", "Hei", "等线"})
+		EXPECT_EQ(findFontFile(face, folders), file) << face;
+	EXPECT_EQ(readFontFamilyName(file), "Song");
+
+	// A count beyond the file, or none, leaves the fonts that it has room for.
+	EXPECT_THAT(readFontFamilyNames(put("huge.ttc", collectionOf(fonts, 0xFFFFFFFF))), Contains("Hei"));
+	EXPECT_THAT(readFontFamilyNames(put("none.ttc", collectionOf(fonts, 0))), ElementsAre("Song"));
 }
 
 TEST_F(Fonts, OnlyNewFontsThatLoadAreCounted)

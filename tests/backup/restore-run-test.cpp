@@ -1,4 +1,5 @@
 #include "backup/backup-manager.hpp"
+#include "backup/local-backups.hpp"
 #include "support/font-builder.hpp"
 #include "support/log-capture.hpp"
 #include "support/obs-home.hpp"
@@ -103,12 +104,74 @@ TEST_F(RestoreRun, TheLegacyLayoutIsRestoredAndOddFilesAreKeptAsTheyAre)
 	EXPECT_FALSE(QFile::exists(home.config + "/global.ini.backup"));
 }
 
-TEST_F(RestoreRun, AnUnreadableFileIsNamedAndLeavesNothingBehind)
+// It used to be read again for every path, which took minutes for a large one.
+TEST_F(RestoreRun, TheIndexIsReadOnceForAllScenes)
+{
+	put("素材/媒体/a.png", "red");
+	put("素材索引.json", R"({"D:/红/a.png": "素材/媒体/a.png"})");
+	for (const char *name : {"场景/一.json", "场景/二.json"})
+		put(name, R"({"sources": [{"settings": {"file": "D:/红/a.png"}}]})");
+
+	const RestoreResult result = BackupManager::restoreBackup(backup, [this](int percent, const QString &) {
+		if (percent == 20)
+			put("素材索引.json", R"({"D:/别处/b.png": "素材/媒体/b.png"})");
+	});
+	EXPECT_EQ(result.pathsFixed, 2);
+	for (const char *name : {"一", "二"})
+		EXPECT_THAT(QString(contentsOf(home.scenes + '/' + name + ".json")),
+			    HasText(backup + "素材/媒体/a.png\""));
+}
+
+TEST_F(RestoreRun, AFailureIsNamedAndLeavesNothingBehind)
 {
 	expectFailureNaming("搬来的");
-	expectFailureNaming(makeUnreadable(backup + "场景/晚间.json"));
+	put("场景/晚间.json", "{}");
+	QDir().mkpath(home.scenes);
+	{
+		const Immutable scenes(home.scenes);
+		expectFailureNaming(QDir::toNativeSeparators(home.scenes + "/晚间.json"));
+	}
 	put("配置/主播/basic.ini", "[General]");
-	expectFailureNaming(makeUnreadable(backup + "配置/主播/service.json"));
+	QDir().mkpath(home.profiles);
+	const Immutable profiles(home.profiles);
+	expectFailureNaming(QDir::toNativeSeparators(home.profiles + "/主播"));
+}
+
+// As a backup from someone else may have them: they would take OBS's own files, or any others, into its profiles.
+TEST_F(RestoreRun, LinksAreNeitherFollowedNorWrittenThrough)
+{
+	const QString obsGlobal = putFile(home.config + "/global.ini", "[Locations]\nProfiles=D:\\mine\n");
+	const QString key = putFile(home.folder / "外面/key.json", "secret");
+	const QString font = putFile(home.folder / "外面/font.ttf", QByteArray::fromStdString(workingFont({{u"外"}})));
+	put("配置/主播/basic.ini", "[General]\nName=主播\n");
+	put("场景/晚间.json", "{}");
+	const QStringList links = {"global.ini",   "配置/主播/service.json", "配置/主播/外面", "配置/外面",
+				   "场景/偷.json", "素材/字体/font.ttf",     "素材索引.json"};
+	const QStringList targets = {obsGlobal, key, home.folder / "外面", home.folder / "外面", key, font, key};
+	for (qsizetype at = 0; at < links.size(); ++at) {
+		QDir().mkpath(QFileInfo(backup + links[at]).path());
+		ASSERT_TRUE(QFile::link(targets[at], backup + links[at]));
+	}
+
+	const RestoreResult result = run();
+	ASSERT_TRUE(result.success);
+	QStringList skipped;
+	for (const QString &link : links)
+		skipped.append(QDir::toNativeSeparators(backup + link));
+	EXPECT_THAT(result.skippedLinks, testing::UnorderedElementsAreArray(skipped));
+	for (const QString &link : links)
+		EXPECT_TRUE(log.contains(link)) << qUtf8Printable(link);
+	const QString summary = restoreSummaryAndOffer(result);
+	EXPECT_THAT(summary, HasText("⚠ 跳过链接（未恢复）: 7 个\n"));
+	for (const QString &link : skipped)
+		EXPECT_THAT(summary, HasText(link + '\n'));
+
+	EXPECT_EQ(contentsOf(obsGlobal), "[Locations]\nProfiles=D:\\mine\n");
+	EXPECT_EQ(contentsOf(obsGlobal + ".backup"), "[Locations]\nProfiles=D:\\mine\n");
+	EXPECT_THAT(filesBelow(home.config),
+		    testing::UnorderedElementsAre("global.ini", "global.ini.backup", "basic/profiles/主播/basic.ini",
+						  "basic/scenes/晚间.json"));
+	EXPECT_THAT(filesBelow(home.fonts), ElementsAre());
 }
 
 TEST_F(RestoreRun, AFullDiskIsReportedAndLeavesNothingBehind)

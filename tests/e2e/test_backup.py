@@ -140,6 +140,61 @@ class LocalBackup(Journey):
         self.screenshot("backup-left-out-file")
         self.assertIsNone(self.rendered("蓝"))
 
+    def test_a_later_font_of_a_collection_is_backed_up_and_restored_on_another_profile(self):
+        self.start()
+        for name, face in (("日本", "Noto Sans CJK JP"), ("字", "Noto Sans CJK SC")):
+            text = {"text": "简体字", "font": {"face": face, "size": 96}}
+            self.call("add_source", type="text_ft2_source_v2", name=name, settings=text)
+        rendered = wait_until(lambda: self.rendered("字"), "the text")
+        self.open_more_tab()
+        self.click("本地备份")
+        self.answer("备份成功", "备份成功！")
+        (backup,) = self.backups.iterdir()
+        # Both families are in the bold collection too, and either file serves them, once.
+        (font,) = (backup / "素材/字体").iterdir()
+        self.assertRegex(font.name, r"^NotoSansCJK-(Regular|Bold)\.ttc$")
+
+        self.call("add_profile", name="另一个")
+        self.wait_for_log("Created profile '另一个'")
+        self.start_restore(backup.name)
+        self.find(type="QMessageBox", window="恢复成功")
+        self.screenshot("backup-later-font-restored")
+        self.answer("恢复成功", "✓ 安装字体: 1 个\n", "Yes")
+        self.follow_restart()
+        self.assertEqual((self.obs.home / ".local/share/fonts" / font.name).read_bytes(), font.read_bytes())
+        self.call("switch_collection", name=backup.name)
+        self.wait_for_log(f"Switched to scene collection '{backup.name}'")
+        wait_until(lambda: self.rendered("字") == rendered, "the text in its font")
+        self.screenshot("backup-later-font-text")
+
+    def test_a_backup_that_cannot_be_deleted_whole_stays_listed(self):
+        self.start()
+        self.open_more_tab()
+        self.click("本地备份")
+        self.answer("备份成功", "备份成功！")
+        (backup,) = self.backups.iterdir()
+        fixed = backup / "配置/Demo/basic.ini"
+        # As a file that a reader holds on Windows: not even root may remove it.
+        subprocess.run(["chattr", "+i", fixed], check=True)
+        try:
+            self.select(re.compile(re.escape(backup.name)), type="QListWidget")
+            self.click("删除", window="插件设置")
+            self.answer("确认删除", backup.name, "Yes")
+            self.find(type="QMessageBox", window="错误", text="删除备份失败，请检查文件权限")
+            self.screenshot("backup-delete-failed")
+            self.answer("错误", "删除备份失败")
+            self.find(type="QListWidget", items=re.compile(re.escape(backup.name)))
+            self.assertTrue((backup / "metadata.json").is_file())
+            self.assertTrue(fixed.is_file())
+        finally:
+            subprocess.run(["chattr", "-i", fixed], check=True)
+
+        self.select(re.compile(re.escape(backup.name)), type="QListWidget")
+        self.click("删除", window="插件设置")
+        self.answer("确认删除", backup.name, "Yes")
+        self.answer("成功", "备份已删除")
+        self.assertEqual(list(self.backups.iterdir()), [])
+
     def test_closing_obs_during_a_backup_leaves_no_backup(self):
         sources = [{"settings": {"local_file": put_endless_file(self.folder / "film.mp4")}}]
         self.start()

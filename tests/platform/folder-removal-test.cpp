@@ -19,6 +19,22 @@ TEST(FolderRemoval, RemovesEverythingHiddenFilesToo)
 	EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
+TEST(FolderRemoval, LinksGoButNotWhatTheyPointTo)
+{
+	const test::TempFolder folder;
+	folder.write("备份/metadata.json", "x");
+	folder.write("别处/key.json", "secret");
+	std::error_code error;
+	fs::create_directory_symlink(folder / "别处", folder / "备份/链接", error);
+	fs::create_symlink(folder / "别处/key.json", folder / "备份/key.json", error);
+	if (error)
+		GTEST_SKIP() << "This system makes no links, and Windows's are tried apart.";
+
+	EXPECT_EQ(removeFolderUnlessInUse(folder / "备份", "metadata.json"), FolderRemoval::removed);
+	EXPECT_FALSE(fs::exists(folder / "备份"));
+	EXPECT_EQ(folder.read("别处/key.json"), "secret");
+}
+
 TEST(FolderRemoval, AMissingFolderIsAFailure)
 {
 	const test::TempFolder folder;

@@ -8,6 +8,11 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 namespace quelvar::test {
 
 QString putFile(const QString &path, const QByteArray &contents)
@@ -40,6 +45,32 @@ QString makeUnreadable(const QString &path)
 	QFile::remove(path);
 	EXPECT_TRUE(QFile::link("/proc/self/mem", path)) << path.toStdString();
 	return path;
+}
+
+namespace {
+
+void setImmutable(const QString &path, bool immutable)
+{
+	const int file = open(qUtf8Printable(path), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+	int flags = 0;
+	bool done = file >= 0 && ioctl(file, FS_IOC_GETFLAGS, &flags) == 0;
+	flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+	done = done && ioctl(file, FS_IOC_SETFLAGS, &flags) == 0;
+	EXPECT_TRUE(done) << path.toStdString();
+	if (file >= 0)
+		close(file);
+}
+
+} // namespace
+
+Immutable::Immutable(QString path) : path(std::move(path))
+{
+	setImmutable(this->path, true);
+}
+
+Immutable::~Immutable()
+{
+	setImmutable(path, false);
 }
 
 FullDisk::FullDisk(qint64 maximumFileSize)

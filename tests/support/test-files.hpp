@@ -16,6 +16,18 @@ QStringList filesBelow(const QString &folder);
 // Puts a file there, in place of any other, that not even root can read. Returns the path.
 QString makeUnreadable(const QString &path);
 
+// While it lives, not even root may change, rename or remove the file or folder, nor add to or take from a folder.
+class Immutable {
+public:
+	explicit Immutable(QString path);
+	Immutable(const Immutable &) = delete;
+	Immutable &operator=(const Immutable &) = delete;
+	~Immutable();
+
+private:
+	QString path;
+};
+
 // While it lives, this process cannot make any file longer than that.
 class FullDisk {
 public:

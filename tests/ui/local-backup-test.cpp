@@ -214,7 +214,8 @@ TEST_F(LocalBackupTab, FailuresAreShown)
 {
 	const QString profileFile = makeUnreadable(home.profiles + "/a/basic.ini");
 	putFile(home.scenes + "/a.json", "{}");
-	const QString sceneFile = makeUnreadable(root + "/old/场景/a.json");
+	putFile(root + "/old/场景/a.json", "{}");
+	const QString sceneFile = QDir::toNativeSeparators(home.scenes + '/' + dated("a") + ".json");
 	putBackup(root + "/old", "");
 	open();
 
@@ -229,6 +230,7 @@ TEST_F(LocalBackupTab, FailuresAreShown)
 	list->setCurrentRow(0);
 	script.expectBox("确认", "是否继续", QMessageBox::Yes);
 	script.expectBox("错误", "恢复失败\n\n无法恢复: " + sceneFile);
+	const Immutable scenes(home.scenes);
 	click("本地恢复");
 	waitForTheBoxes();
 	EXPECT_THAT(labelTexts(*dialog), Contains("恢复失败"));
@@ -252,6 +254,33 @@ TEST_F(LocalBackupTab, DeletesOnlyTheSelectedBackupAndOnlyWhenConfirmed)
 	click("删除");
 	EXPECT_THAT(filesBelow(root), ElementsAre("kept/metadata.json"));
 	EXPECT_THAT(listed(), ElementsAre("kept  0 B"));
+}
+
+// The folder cannot be renamed while it is fixed, nor its file removed.
+TEST_F(LocalBackupTab, ABackupThatIsNotDeletedWholeStaysListed)
+{
+	putBackup(root + "/held", "");
+	const QStringList files = {"metadata.json", "素材/媒体/a.png"};
+	putFile(root + "/held/素材/媒体/a.png", "a");
+	open();
+	list->setCurrentRow(0);
+	const struct {
+		QString fixed;
+		QString message;
+	} cases[] = {
+		{root + "/held", "备份中的文件正在使用中"},
+		{root + "/held/素材/媒体/a.png", "删除备份失败，请检查文件权限"},
+	};
+	for (const auto &[fixed, message] : cases) {
+		const Immutable immutable(fixed);
+		script.expectBox("确认删除", "held", QMessageBox::Yes);
+		script.expectBox("错误", message);
+		click("删除");
+		waitForTheBoxes();
+		EXPECT_THAT(listed(), ElementsAre(HasText("held  ")));
+		EXPECT_EQ(filesBelow(root + "/held"), files);
+		list->setCurrentRow(0);
+	}
 }
 
 } // namespace

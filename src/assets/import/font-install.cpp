@@ -1,7 +1,6 @@
 #include "assets/import/font-install.hpp"
 
 #include "platform/font-store.hpp"
-#include "platform/text.hpp"
 
 #include <random>
 #include <system_error>
@@ -38,14 +37,6 @@ bool loadAndAnnounce(const fs::path &file)
 	return loaded;
 }
 
-// The files of one family would share a value, and all but the last be gone after the next sign-in.
-bool registerBesideOthers(FontScope scope, const std::string &name, const fs::path &file)
-{
-	const FontRegistration plain(scope, name, file);
-	return registerFont(isFontRegistered(plain) ? FontRegistration(scope, name + ' ' + toUtf8(file.stem()), file)
-						    : plain);
-}
-
 } // namespace
 
 FontInstallResult installFontFile(const FontJob &job)
@@ -72,8 +63,8 @@ FontInstallResult installFontFile(const FontJob &job)
 	if (result.installed) {
 		loadAndAnnounce(target);
 		// The machine's values hold bare names, which cannot point into the user's folder.
-		if (scope == FontScope::User || !registerBesideOthers(FontScope::System, result.name, target))
-			registerBesideOthers(FontScope::User, result.name, target);
+		if (scope == FontScope::User || !registerFont({FontScope::System, result.name, target}))
+			registerFont({FontScope::User, result.name, target});
 	} else {
 		result.problem = target.empty() ? FontInstallProblem::NoFontsFolder : FontInstallProblem::NotCopied;
 		announceFontChange();

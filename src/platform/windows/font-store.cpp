@@ -20,6 +20,12 @@ HKEY hiveOf(FontScope scope)
 	return scope == FontScope::System ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
 }
 
+bool hasValue(FontScope scope, const std::string &name)
+{
+	return RegGetValueW(hiveOf(scope), fontsKey, toWide(name).c_str(), RRF_RT_ANY, nullptr, nullptr, nullptr) ==
+	       ERROR_SUCCESS;
+}
+
 DWORD flagsFor(FontReach reach)
 {
 	return reach == FontReach::ThisProcess ? FR_PRIVATE : 0;
@@ -104,19 +110,19 @@ std::string localizedFaceName(const std::string &family)
 
 bool isFontRegistered(const FontRegistration &registration)
 {
-	return RegGetValueW(hiveOf(registration.scope), fontsKey, toWide(registration.name).c_str(), RRF_RT_ANY,
-			    nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+	return hasValue(registration.scope, registration.name);
 }
 
 bool registerFont(const FontRegistration &registration)
 {
-	// Whoever wrote a value, Windows loads that family from its file.
-	if (isFontRegistered(registration))
-		return false;
 	const std::wstring data = toWide(registration.data);
 	const auto size = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
-	return RegSetKeyValueW(hiveOf(registration.scope), fontsKey, toWide(registration.name).c_str(), REG_SZ,
-			       data.c_str(), size) == ERROR_SUCCESS;
+	for (const std::string &name : {registration.name, registration.besideOthers}) {
+		if (!hasValue(registration.scope, name))
+			return RegSetKeyValueW(hiveOf(registration.scope), fontsKey, toWide(name).c_str(), REG_SZ,
+					       data.c_str(), size) == ERROR_SUCCESS;
+	}
+	return false;
 }
 
 } // namespace quelvar::platform

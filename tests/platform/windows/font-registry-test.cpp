@@ -34,19 +34,24 @@ TEST(FontRegistry, EachScopeHasItsOwnHive)
 	EXPECT_EQ(takeValue(HKEY_CURRENT_USER), L"C:\\Fonts\\字.ttf");
 }
 
-TEST(FontRegistry, AValueThatExistsIsNeverReplaced)
+TEST(FontRegistry, AValueThatExistsIsNeverReplacedButJoined)
 {
-	// As an installed font of the family would have it, whether the system's or the user's. A family of its own,
-	// since the tests run side by side in one registry.
+	// As an installed font of the family would have it, whether the system's or the user's, even when its file is
+	// gone. A family of its own, since the tests run side by side in one registry.
 	constexpr const wchar_t *installed = L"已装 (TrueType)";
-	for (const auto &[scope, hive] :
-	     {std::pair(FontScope::System, HKEY_LOCAL_MACHINE), std::pair(FontScope::User, HKEY_CURRENT_USER)}) {
+	constexpr const wchar_t *beside = L"已装 字 (TrueType)";
+	for (const auto &[scope, hive, data] :
+	     {std::tuple(FontScope::System, HKEY_LOCAL_MACHINE, L"字.ttf"),
+	      std::tuple(FontScope::User, HKEY_CURRENT_USER, L"C:\\Backup\\字.ttf")}) {
 		const std::wstring theirs = L"C:\\Windows\\Fonts\\theirs.ttf";
 		ASSERT_EQ(RegSetKeyValueW(hive, fontsKey, installed, REG_SZ, theirs.c_str(),
 					  static_cast<DWORD>((theirs.size() + 1) * sizeof(wchar_t))),
 			  ERROR_SUCCESS);
-		EXPECT_FALSE(registerFont(FontRegistration(scope, "已装", L"C:/Backup/字.ttf")));
+		const FontRegistration registration(scope, "已装", L"C:/Backup/字.ttf");
+		EXPECT_TRUE(registerFont(registration));
+		EXPECT_FALSE(registerFont(registration)) << "Both names are taken now.";
 		EXPECT_EQ(takeValue(hive, installed), theirs);
+		EXPECT_EQ(takeValue(hive, beside), data);
 	}
 }
 

@@ -1,0 +1,87 @@
+#include "platform/folder-removal.hpp"
+#include "platform/links.hpp"
+#include "support/temp-folder.hpp"
+
+#include <gmock/gmock.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace quelvar::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::wstring unixPathOf(const fs::path &path)
+{
+	using ToUnix = char *(CDECL *)(const wchar_t *);
+	const auto toUnix = reinterpret_cast<ToUnix>(
+		reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+	char *unix = toUnix ? toUnix(path.c_str()) : nullptr;
+	const std::wstring result =
+		unix ? fs::path(std::u8string(reinterpret_cast<const char8_t *>(unix))).wstring() : std::wstring();
+	HeapFree(GetProcessHeap(), 0, unix);
+	return result;
+}
+
+// Wine's Unix programs run apart from its own, so what they do is waited for.
+bool runOnUnix(const std::wstring &program, const std::wstring &arguments, const std::function<bool()> &done)
+{
+	std::wstring command = L"Z:\\bin\\" + program + L' ' + arguments;
+	STARTUPINFOW startup = {};
+	startup.cb = sizeof(startup);
+	PROCESS_INFORMATION process = {};
+	if (!CreateProcessW((L"Z:\\bin\\" + program).c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+			    nullptr, &startup, &process))
+		return false;
+	CloseHandle(process.hThread);
+	CloseHandle(process.hProcess);
+	for (int attempt = 0; attempt < 500 && !done(); ++attempt)
+		std::this_thread::sleep_for(10ms);
+	return done();
+}
+
+// Wine shows a Unix link to a folder as a reparse point, but makes none itself, and removes none.
+class FolderLink {
+public:
+	FolderLink(const fs::path &target, fs::path link) : link(std::move(link))
+	{
+		made = runOnUnix(L"ln", L"-s \"" + unixPathOf(target) + L"\" \"" + unixPathOf(this->link) + L'"',
+				 [this] { return isLink(this->link); });
+	}
+	FolderLink(const FolderLink &) = delete;
+	FolderLink &operator=(const FolderLink &) = delete;
+	~FolderLink()
+	{
+		runOnUnix(L"rm", L"-f \"" + unixPathOf(link) + L'"', [this] { return !isLink(link); });
+	}
+
+	bool made = false;
+
+private:
+	fs::path link;
+};
+
+// Windows removes such a link as an empty folder. Wine removes the folder that it points to instead, when that is
+// empty, and so cannot remove the link; but what the folder holds stays there too.
+TEST(Links, AFolderLinkIsNotFollowedWhenABackupIsDeleted)
+{
+	const test::TempFolder folder;
+	folder.write("备份/metadata.json", "x");
+	folder.write("别处/key.json", "secret");
+	const FolderLink link(folder / "别处", folder / "备份/链接");
+	ASSERT_TRUE(link.made);
+	EXPECT_FALSE(isLink(folder / "别处"));
+	EXPECT_FALSE(isLink(folder / "备份/metadata.json"));
+
+	const FolderRemoval removal = removeFolderUnlessInUse(folder / "备份", "metadata.json");
+	EXPECT_EQ(folder.read("别处/key.json"), "secret");
+	EXPECT_EQ(fs::exists(folder / "备份/metadata.json"), removal != FolderRemoval::removed);
+}
+
+} // namespace
+} // namespace quelvar::platform
