@@ -151,6 +151,28 @@ TEST_F(PluginPackages, AFreshInstallReplacesNoFileInThePluginFolder)
 	expectOnlyObsAndTheZip();
 }
 
+// Nor may it claim another plug-in's data folder, which its uninstall would delete whole.
+TEST_F(PluginPackages, NeitherAnInstallNorAnUpdateFillsAnotherPluginsDataFolder)
+{
+	const QString others = obs.pluginData("other") + "/en.ini";
+	putFile(others, "not this plug-in's");
+	const QString refusal = "OBS 中已有目录 data/obs-plugins/other，它不属于此插件。\n"
+				"为免覆盖其他插件或 OBS 的文件，没有安装任何文件。";
+	const QString zip = zipOf({{"plugin.json", R"({"plugin_id": "p", "dlls": ["p.so"],
+					"data_folders": ["data/obs-plugins/other"]})"},
+				   {"p.so"},
+				   {"data/obs-plugins/other/en.ini", "this plug-in's"}});
+	EXPECT_EQ(install(zip).message, refusal);
+
+	installed.recordPluginInstall({"p", "旧", {"p.so"}, {}});
+	putFile(obs.pluginFile("p.so"), "before");
+	PluginPackage package(zip);
+	ASSERT_TRUE(package.open(obs, "新").ok);
+	EXPECT_EQ(startOverwrite(package, "p.zip", installed, [](const QString &) { return true; }).message, refusal);
+	EXPECT_EQ(contentsOf(others), "not this plug-in's");
+	EXPECT_EQ(savedRecords()["p"].toObject()["data_folders"], QJsonArray());
+}
+
 // A record claims only what the package brought: a manifest may name another plug-in's files, or those of an OBS
 // newer than the list of its own.
 TEST_F(PluginPackages, AnUninstallRemovesOnlyWhatThePackageBrought)

@@ -50,15 +50,29 @@ Outcome PluginPackage::open(const ObsFolders &obs, const QString &fallbackName)
 	return outcome;
 }
 
-Outcome PluginPackage::checkTargets(const ObsFolders &obs, const QStringList &own) const
+Outcome PluginPackage::checkTargets(const ObsFolders &obs, const PluginManifest &own) const
 {
 	// Another plug-in's file, or a library that one put there, is known to no list of OBS's own.
 	for (const QString &dll : presentDlls) {
-		if (QFileInfo::exists(obs.pluginFile(dll)) && !own.contains(dll)) {
+		if (QFileInfo::exists(obs.pluginFile(dll)) && !own.usableDlls().contains(dll)) {
 			assetLog.error("插件目录中已有不属于此插件的文件: %s", qUtf8Printable(obs.pluginFile(dll)));
 			return failure(QString("OBS 的插件目录中已有文件 %1，它不属于此插件。\n"
 					       "为免覆盖其他插件或 OBS 的文件，没有安装任何文件。")
 					       .arg(dll));
+		}
+	}
+
+	// A data folder that is there already may be another plug-in's, and the record would claim it for the
+	// uninstall. Those named after this plug-in and its modules are where OBS looks for its data, and may be left
+	// from before.
+	const PluginManifest named{plugin.id, plugin.name, plugin.dlls, {}};
+	const QStringList mine = own.usableDataFolders() + named.ownDataFolders();
+	for (const QString &folder : dataFoldersIn(root)) {
+		if (QFileInfo(obs.root + '/' + folder).isDir() && !mine.contains(folder)) {
+			assetLog.error("数据目录中已有不属于此插件的目录: %s", qUtf8Printable(folder));
+			return failure(QString("OBS 中已有目录 %1，它不属于此插件。\n"
+					       "为免覆盖其他插件或 OBS 的文件，没有安装任何文件。")
+					       .arg(folder));
 		}
 	}
 	return success();
@@ -66,7 +80,7 @@ Outcome PluginPackage::checkTargets(const ObsFolders &obs, const QStringList &ow
 
 Outcome PluginPackage::copyInto(const ObsFolders &obs) const
 {
-	if (Outcome free = checkTargets(obs, {}); !free.ok)
+	if (Outcome free = checkTargets(obs, {plugin.id, plugin.name, {}, {}}); !free.ok)
 		return free;
 
 	// OBS would load the DLLs of half an install at its next start, and nothing could uninstall them.

@@ -23,8 +23,9 @@ public:
 	const PluginManifest &manifest() const { return plugin; }
 	const QString &extractionFolder() const { return extraction; }
 
-	// Refuses to replace a module in OBS's folder for plug-ins that is not among those named.
-	Outcome checkTargets(const ObsFolders &obs, const QStringList &own) const;
+	// Refuses to replace a module in OBS's folder for plug-ins, or to fill a data folder, that is not among those
+	// of the plug-in's record.
+	Outcome checkTargets(const ObsFolders &obs, const PluginManifest &own) const;
 
 	// For a plug-in that OBS has not loaded, whose files can therefore be written while it runs. It replaces no
 	// file in OBS's folder for plug-ins, and a failure takes back what it changed.

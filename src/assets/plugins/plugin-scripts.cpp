@@ -104,7 +104,7 @@ Outcome startOverwrite(const PluginPackage &package, const QString &serverAssetN
 	const PluginManifest &plugin = package.manifest();
 	const std::optional<PluginManifest> installedBefore = installed.find(plugin.id, plugin.name);
 	const PluginManifest before = installedBefore.value_or(PluginManifest{plugin.id, plugin.name, {}, {}});
-	if (Outcome free = package.checkTargets(installed.folders(), before.usableDlls()); !free.ok)
+	if (Outcome free = package.checkTargets(installed.folders(), before); !free.ok)
 		return free;
 
 	const QString folder = QDir::temp().absoluteFilePath("obs_plugin_staging/" + plugin.id);
