@@ -123,27 +123,24 @@ TEST_F(PackageImport, TheWindowMayDieInsideABox)
 
 TEST_F(PackageImport, CodeComesOnlyFromASafeAddress)
 {
+	// Neither a copy in the preview cache nor one over plain http is taken.
+	const auto takeOnlyFromTheServer = [this](AssetItem &asset, const QString &kind) {
+		putFile(previewCacheDir() + '/' + asset.name, "from anywhere");
+		window->downloadAndImport(asset);
+		ASSERT_TRUE(waitForStatus(asset.baseName() + " 导入OBS失败"));
+		EXPECT_EQ(contentsOf(downloads + '/' + folderNameOf(asset.kind()) + '/' + asset.name),
+			  "from the server");
+		asset.url = "http://example.invalid/" + asset.name;
+		window->downloadAndImport(asset);
+		EXPECT_EQ(status(), "下载失败：" + kind + "只能通过 https 下载");
+	};
 	open();
 	AssetItem plugin = serveAsset("a.zip", "插件", "from the server");
-	putFile(previewCacheDir() + "/a.zip", "from anywhere");
 	dialogs.expectBox("安装失败", "ZIP 解压失败");
-	window->downloadAndImport(plugin);
-	ASSERT_TRUE(waitForStatus("a 导入OBS失败"));
-	EXPECT_EQ(contentsOf(downloads + "/插件/a.zip"), "from the server");
-
-	plugin.url = "http://example.invalid/a.zip";
-	window->downloadAndImport(plugin);
-	EXPECT_EQ(status(), "下载失败：插件只能通过 https 下载");
-
+	takeOnlyFromTheServer(plugin, "插件");
 	// A config pack may create a filter that loads a library from the pack.
 	AssetItem pack = serveAsset("c.zip", "配置", "from the server");
-	putFile(previewCacheDir() + "/c.zip", "from anywhere");
-	window->downloadAndImport(pack);
-	ASSERT_TRUE(waitForStatus("c 导入OBS失败"));
-	EXPECT_EQ(contentsOf(downloads + "/配置/c.zip"), "from the server");
-	pack.url = "http://example.invalid/c.zip";
-	window->downloadAndImport(pack);
-	EXPECT_EQ(status(), "下载失败：配置包只能通过 https 下载");
+	takeOnlyFromTheServer(pack, "配置包");
 
 	// The plug-in's https address is only as safe as the catalogue that named it.
 	const QString settings = moduleFolders().config + "/services.ini";
