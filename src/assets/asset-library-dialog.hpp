@@ -117,6 +117,8 @@ private:
 	bool addFontTextSource(const QString &family, const QString &text);
 
 	// plugins/plugin-manager.cpp
+	void tellOfDamagedRecord();
+	bool mayRecordInstalls();
 	bool installPlugin(const QString &zipPath, const AssetItem &asset);
 	bool overwritePlugin(const PluginPackage &package, const AssetItem &asset);
 	void onPluginInstalled(const PluginManifest &plugin);
@@ -147,6 +149,8 @@ private:
 	bool loaded = false;
 	bool loading = false;
 	std::optional<PageRequest> pendingRequest; // The latest one that was made while loading.
+
+	QString importFailure; // Why the latest import failed, when the importer says so.
 
 	FeatureSettings featureSettings;
 	QSet<QString> unlockedCategories;

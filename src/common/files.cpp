@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QtEndian>
+
+#include <algorithm>
 
 namespace quelvar {
 
@@ -67,7 +70,43 @@ bool copyFile(const QString &from, const QString &to)
 	return platform::copyFileUnlessStopped(toPath(from), toPath(copy.path()), stopRequested) && copy.commit();
 }
 
+bool isLoadableImage(const QString &file)
+{
+	QFile image(file);
+	if (!image.open(QIODevice::ReadOnly))
+		return false;
+	const QByteArray start = image.read(8);
+	const auto bigEndian = [&start](int at) { return qFromBigEndian<quint32>(start.constData() + at); };
+	if (start.startsWith("\x7F"
+			     "ELF"))
+		return true;
+	if (start.size() >= 4) {
+		constexpr quint32 machO[] = {0xFEEDFACE, 0xFEEDFACF, 0xCEFAEDFE, 0xCFFAEDFE};
+		if (std::ranges::find(machO, bigEndian(0)) != std::end(machO))
+			return true;
+	}
+	// A universal file counts its architectures where a Java class has its version, which is 45 or more.
+	if (start.size() == 8 && (bigEndian(0) == 0xCAFEBABE || bigEndian(0) == 0xCAFEBABF))
+		return bigEndian(4) > 0 && bigEndian(4) < 45;
+	if (!start.startsWith("MZ") || !image.seek(0x3C))
+		return false;
+	const QByteArray offset = image.read(4);
+	return offset.size() == 4 && image.seek(qFromLittleEndian<quint32>(offset.constData())) &&
+	       image.read(4) == QByteArray("PE\0\0", 4);
+}
+
 QString findLibrary(const QString &folder)
+{
+	QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+	while (files.hasNext()) {
+		const QString file = files.next();
+		if (isLoadableImage(file))
+			return file;
+	}
+	return findLibraryByName(folder);
+}
+
+QString findLibraryByName(const QString &folder)
 {
 	const QStringList libraryNames = {
 		"*.dll", "*.ocx", "*.cpl",

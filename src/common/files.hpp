@@ -33,9 +33,17 @@ private:
 	QString temporary;
 };
 
-// The first file below the folder, at any depth and hidden or not, that Windows or this system loads as a
-// library; else empty text. Windows loads one of these from beside a program before its own.
+// Whether a system would load the file as code: a Windows image (PE, whatever its name), ELF, or Mach-O, also
+// a universal one. Known by the content alone.
+bool isLoadableImage(const QString &file);
+
+// The first file below the folder, at any depth, hidden or not and under any name, that Windows, Linux or macOS
+// would load as code, or that Windows or this system loads as a library by its name; else empty text.
 QString findLibrary(const QString &folder);
+
+// The first file below the folder, at any depth and hidden or not, that Windows or this system loads as a
+// library by its name; else empty text. Windows loads one of these from beside a program before its own.
+QString findLibraryByName(const QString &folder);
 
 // Each replaces the target whole or leaves it as it was. A copy gives up when its worker is asked to stop.
 [[nodiscard]] bool writeFile(const QString &path, const QByteArray &contents);

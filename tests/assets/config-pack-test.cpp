@@ -11,6 +11,13 @@
 namespace quelvar::test {
 namespace {
 
+// The least that Windows takes for an image: "MZ", and where it says, "PE" and two zeros.
+QByteArray windowsImage()
+{
+	QByteArray image = "MZ" + QByteArray(0x3A, 'x') + QByteArray("\x40\0\0\0", 4) + QByteArray("PE\0\0", 4);
+	return image + QByteArray(64, '\0');
+}
+
 class ConfigPack : public ObsTest {
 protected:
 	Outcome importZip(const QList<ZipEntry> &entries) const
@@ -67,7 +74,10 @@ TEST_F(ConfigPack, PlacesItemsInOrderAndSkipsWhatCannotBeMade)
 	"scene_item": {"pos": {"x": 100, "y": 50}})");
 
 	EXPECT_TRUE(outcome.ok);
-	EXPECT_EQ(outcome.message, "配置包 \"配置包\" 已导入到当前场景");
+	EXPECT_FALSE(outcome.whole);
+	EXPECT_EQ(outcome.message,
+		  "配置包 \"配置包\" 已导入到当前场景，以下内容未能创建：分组“配置组”的源“未定义”（未定义）、"
+		  "分组“配置组”的源“未知”（no_such_type）、分组“配置组”的源“不是源”（scene）");
 	EXPECT_EQ(itemsOf("配置组"), QStringList({"二", "二_1", "一"}));
 	waitForFrames(2);
 	EXPECT_EQ(placing("一"), "40,20 x0.5,1 a9 r-5 v0 l1 c10,0,0,4");
@@ -155,18 +165,45 @@ TEST_F(ConfigPack, APackFetchedAgainInAnotherLayoutIsReadAsItIsNow)
 	EXPECT_EQ(QString(obs_data_get_string(settings, "file")), extracted + "/包/resources/a.png");
 }
 
-// A filter that the pack creates could load a library from the pack's own folder.
+// A filter that the pack creates could load a library from the pack's own folder, and Windows loads a PE file
+// whatever its name.
 TEST_F(ConfigPack, APackThatHoldsALibraryIsRefusedBeforeAnyOfItIsUsed)
 {
-	for (const char *library : {"resources/evil.so", "包/resources/a/b/Helper.DLL", ".hidden/x.ax"}) {
+	const std::pair<const char *, QByteArray> libraries[] = {
+		{"resources/evil.so", "code"},
+		{"包/resources/a/b/Helper.DLL", "code"},
+		{".hidden/x.ax", "code"},
+		{"resources/images/look.png", windowsImage()},
+		{"lib/evil.so.1", QByteArray("\x7F"
+					     "ELF\x02\x01\x01",
+					     7)},
+		{"evil.node", QByteArray("\xCF\xFA\xED\xFE\x07\x00\x00\x01", 8)},
+		{"a/b/c/evil.dylib", QByteArray("\xCA\xFE\xBA\xBE\x00\x00\x00\x02", 8)},
+	};
+	for (const auto &[library, contents] : libraries) {
 		const Outcome outcome =
-			importZip({{"config.json", R"({"format_version": 1, "group": {}})"}, {library, "code"}});
+			importZip({{"config.json", R"({"format_version": 1, "group": {}})"}, {library, contents}});
 		EXPECT_FALSE(outcome.ok);
 		EXPECT_EQ(outcome.message, "配置包中有动态链接库，已拒绝导入") << library;
 		EXPECT_TRUE(log.contains(QString("配置包中有动态链接库，已拒绝导入: ") + library)) << library;
 	}
 	EXPECT_EQ(itemNames(scene), QStringList());
 	EXPECT_EQ(filesBelow(folder / "配置"), QStringList{"pack.v1.zip"});
+}
+
+// What this OBS lacks is named with the groups that could not be made.
+TEST_F(ConfigPack, SaysWhatCouldNotBeMade)
+{
+	const Outcome outcome = importKeys(R"("sources": [{"name": "色块", "type": "color_source_v3"}],
+	"groups": [{"name": "舞台", "items": [{"source": "色块"}, {"source": "未定义"}],
+		"filters": [{"name": "混响", "type": "vst_filter"}, {"name": "色彩", "type": "color_filter_v2"}]},
+		{"name": "空"}, 7])");
+	EXPECT_TRUE(outcome.ok);
+	EXPECT_FALSE(outcome.whole);
+	EXPECT_EQ(outcome.message, "配置包 \"配置包\" 已导入到当前场景（2 个分组），以下内容未能创建："
+				   "分组“舞台”的源“未定义”（未定义）、分组“舞台”的滤镜“混响”（vst_filter）");
+	EXPECT_TRUE(log.contains("无法创建滤镜: 混响 (type: vst_filter)"));
+	EXPECT_EQ(itemsOf("舞台"), QStringList{"色块"});
 }
 
 TEST_F(ConfigPack, ARefusedPackBuildsNothing)

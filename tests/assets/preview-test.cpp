@@ -243,6 +243,30 @@ TEST_F(Player, AppliesTheAssetAndNotItsTrailer)
 	EXPECT_EQ(contentsOf(downloads + "/视频/film.mp4"), "the whole film");
 }
 
+// A config pack is code. Its player's "应用" takes the road of a download, which checks where code comes from and
+// never takes it from the preview cache, which any address and redirect may fill.
+TEST_F(Player, AppliesCodeOnlyByTheRoadOfADownload)
+{
+	const QByteArray video = makeMedia("mp4", "32x18");
+	AssetItem pack = serveAsset("明文包.mp4", "配置", video);
+	pack.url.replace("127.0.0.1", "2130706433"); // Plain http from elsewhere than this machine, by its text.
+	pack.previewUrl = pack.url;
+	findButton(play(pack), "应用")->click();
+	EXPECT_EQ(status(), "下载失败：配置包只能通过 https 下载");
+	EXPECT_TRUE(statusIsError());
+	EXPECT_THAT(filesBelow(downloads), IsEmpty());
+	EXPECT_THAT(itemNames(scene), IsEmpty());
+
+	AssetItem local = serveAsset("本机包.mp4", "配置", video);
+	local.previewUrl = local.url;
+	QDialog &player = play(local);
+	server.serve("/served/本机包.mp4", "fetched again");
+	findButton(player, "应用")->click();
+	ASSERT_TRUE(waitForStatus("本机包 导入OBS失败"));
+	EXPECT_EQ(contentsOf(downloads + "/配置/本机包.mp4"), "fetched again");
+	EXPECT_EQ(contentsOf(previewCacheDir() + "/本机包.mp4"), video);
+}
+
 TEST_F(Player, CachesNothingOfAFailedDownload)
 {
 	server.override("/served/", {{"cut_off_at", 3}});

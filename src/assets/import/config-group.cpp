@@ -87,13 +87,19 @@ void applyTransform(obs_sceneitem_t *item, const QJsonObject &transform)
 		obs_sceneitem_set_crop(item, &crop);
 }
 
-void addItem(obs_scene_t *group, const QJsonObject &item, const SourceDefinitions &definitions,
-	     const QString &resources)
+QString describe(const char *what, const QString &name, const QString &type)
+{
+	return QString("%1“%2”（%3）").arg(what, name, type);
+}
+
+// Gives what could not be made, for the user; empty text when it was made.
+QString addItem(obs_scene_t *group, const QJsonObject &item, const SourceDefinitions &definitions,
+		const QString &resources)
 {
 	const QString name = item["source"].toString();
 	if (!definitions.contains(name)) {
 		assetLog.error("配置包中引用了未定义的源: %s", qUtf8Printable(name));
-		return;
+		return describe("源", name, "未定义");
 	}
 	const QJsonObject definition = definitions[name];
 	const QByteArray type = definition["type"].toString().toUtf8();
@@ -101,21 +107,26 @@ void addItem(obs_scene_t *group, const QJsonObject &item, const SourceDefinition
 		type.constData(), name, sourceSettings(definition["settings"].toObject(), resources));
 	if (!source) {
 		assetLog.error("无法创建源: %s (type: %s)", qUtf8Printable(name), type.constData());
-		return;
+		return describe("源", name, QString::fromUtf8(type));
 	}
-	if (obs_sceneitem_t *added = obs_scene_add(group, source))
+	if (obs_sceneitem_t *added = obs_scene_add(group, source)) {
 		applyTransform(added, item);
-	else
-		assetLog.error("无法将源添加到分组: %s", obs_source_get_name(source));
+		return {};
+	}
+	assetLog.error("无法将源添加到分组: %s", obs_source_get_name(source));
+	return describe("源", name, QString::fromUtf8(type));
 }
 
-void addFilter(obs_source_t *group, const QJsonObject &definition)
+QString addFilter(obs_source_t *group, const QJsonObject &definition)
 {
+	const QString type = definition["type"].toString();
+	const QString name = definition["name"].toString();
 	const OBSSourceAutoRelease filter =
-		createFilter(qUtf8Printable(definition["type"].toString()), definition["name"].toString(),
-			     filterSettings(definition["settings"].toObject()));
-	if (!filter)
-		return;
+		createFilter(qUtf8Printable(type), name, filterSettings(definition["settings"].toObject()));
+	if (!filter) {
+		assetLog.error("无法创建滤镜: %s (type: %s)", qUtf8Printable(name), qUtf8Printable(type));
+		return describe("滤镜", name, type);
+	}
 
 	// In the tick that first shows the group, libobs walks its filters without a lock. So this goes between ticks.
 	using Pair = std::pair<obs_source_t *, obs_source_t *>;
@@ -125,12 +136,13 @@ void addFilter(obs_source_t *group, const QJsonObject &definition)
 		obs_source_filter_add(target, added);
 	};
 	obs_queue_task(OBS_TASK_GRAPHICS, add, &pair, true);
+	return {};
 }
 
 } // namespace
 
 obs_sceneitem_t *createConfigGroup(obs_scene_t *scene, const QJsonObject &group, const SourceDefinitions &definitions,
-				   const QString &resourcesFolder)
+				   const QString &resourcesFolder, QStringList &notMade)
 {
 	// A group is a source, so its name must be free in the whole collection and not only in this scene.
 	const QString wantedName = group["name"].toString("配置组");
@@ -149,10 +161,14 @@ obs_sceneitem_t *createConfigGroup(obs_scene_t *scene, const QJsonObject &group,
 	// The graphics thread moves a group as it fits it around its items, so that waits until both are placed.
 	obs_sceneitem_defer_group_resize_begin(groupItem);
 	const QJsonArray topToBottom = group["items"].toArray();
+	QStringList missing;
 	for (qsizetype index = topToBottom.size() - 1; index >= 0; --index)
-		addItem(inside, topToBottom[index].toObject(), definitions, resourcesFolder);
+		missing.prepend(addItem(inside, topToBottom[index].toObject(), definitions, resourcesFolder));
 	for (const QJsonValue filter : group["filters"].toArray())
-		addFilter(obs_sceneitem_get_source(groupItem), filter.toObject());
+		missing.append(addFilter(obs_sceneitem_get_source(groupItem), filter.toObject()));
+	missing.removeAll(QString());
+	for (const QString &each : std::as_const(missing))
+		notMade.append(QString("分组“%1”的%2").arg(name, each));
 	applyTransform(groupItem, group["scene_item"].toObject());
 	obs_sceneitem_defer_group_resize_end(groupItem);
 

@@ -112,12 +112,14 @@ Outcome buildGroups(const QJsonObject &config, const QString &resources)
 	const SourceDefinitions definitions = definitionsOf(config);
 	int created = 0;
 	QStringList missing;
+	QStringList notMade;
 	for (const QJsonValue group : *groups) {
 		if (!group.isObject()) {
 			assetLog.error("配置包中的分组不是对象，已跳过: %s", qUtf8Printable(compactJson(group)));
 			continue;
 		}
-		if (obs_sceneitem_t *item = createConfigGroup(scene.get(), group.toObject(), definitions, resources)) {
+		if (obs_sceneitem_t *item =
+			    createConfigGroup(scene.get(), group.toObject(), definitions, resources, notMade)) {
 			const OBSDataAutoRelease state = obs_sceneitem_get_private_settings(item);
 			obs_data_set_bool(state, "collapsed", false);
 			++created;
@@ -130,15 +132,17 @@ Outcome buildGroups(const QJsonObject &config, const QString &resources)
 	if (created == 0)
 		return failure("配置包导入失败：没有成功创建任何分组");
 	const QString name = config["name"].toString("配置包");
-	if (groups->size() < 2)
-		return success(QString("配置包 \"%1\" 已导入到当前场景").arg(name));
-	Outcome outcome =
-		success(QString("配置包 \"%1\" 已导入到当前场景（%2 个分组）").arg(name, QString::number(created)));
-	if (!missing.isEmpty()) {
+	Outcome outcome = success(
+		groups->size() < 2
+			? QString("配置包 \"%1\" 已导入到当前场景").arg(name)
+			: QString("配置包 \"%1\" 已导入到当前场景（%2 个分组）").arg(name, QString::number(created)));
+	if (!missing.isEmpty())
 		outcome.message +=
 			QString("，%1 个分组未能创建：%2").arg(QString::number(missing.size()), missing.join("、"));
-		outcome.whole = false;
-	}
+	// What this OBS lacks, such as a filter of another plug-in, is said with the groups, not dropped unsaid.
+	if (!notMade.isEmpty())
+		outcome.message += QString("，以下内容未能创建：%1").arg(notMade.join("、"));
+	outcome.whole = missing.isEmpty() && notMade.isEmpty();
 	return outcome;
 }
 

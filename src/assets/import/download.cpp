@@ -2,6 +2,7 @@
 #include "assets/click-throttle.hpp"
 #include "assets/hotkey/hotkey-dialog.hpp"
 #include "assets/import/asset-files.hpp"
+#include "assets/import/code-gate.hpp"
 #include "assets/import/config-pack.hpp"
 #include "assets/import/font-assets.hpp"
 #include "assets/import/lut-filter.hpp"
@@ -47,17 +48,9 @@ void AssetLibraryDialog::downloadAndImport(const AssetItem &asset)
 		applyInstalledFont(asset);
 		return;
 	}
-	// There is no digest to check code by: whoever could change the catalogue on its way could choose it.
-	const bool isCode = asset.bringsCode();
-	const char *what = asset.kind() == AssetKind::Plugin ? "插件" : "配置包";
-	if (isCode && !isSafeSourceOfCode(services.assetServer)) {
-		assetLog.error("%s来自未经 https 取得的素材目录，已拒绝: %s", what, qUtf8Printable(asset.url));
-		setStatus(QString("下载失败：%1只能来自通过 https 取得的素材目录").arg(what), true);
-		return;
-	}
-	if (isCode && !isSafeSourceOfCode(asset.url)) {
-		assetLog.error("%s地址不是 https，已拒绝: %s", what, qUtf8Printable(asset.url));
-		setStatus(QString("下载失败：%1只能通过 https 下载").arg(what), true);
+	// Every road to an asset's file comes here: the card's button, and "应用" in each preview.
+	if (const QString refusal = codeRefusal(asset, services); !refusal.isEmpty()) {
+		setStatus("下载失败：" + refusal, true);
 		return;
 	}
 	if (const QString file = findDownloadedAsset(asset, folder); !file.isEmpty()) {
@@ -66,7 +59,7 @@ void AssetLibraryDialog::downloadAndImport(const AssetItem &asset)
 	}
 
 	const QString file = folder + "/" + assetFileName(asset);
-	startDownload(asset.url, file, downloadReferer(services, asset.url), isCode,
+	startDownload(asset.url, file, downloadReferer(services, asset.url), asset.bringsCode(),
 		      [this, asset, file](const HttpResult &result) { onAssetDownloaded(result, asset, file); });
 }
 
@@ -94,12 +87,16 @@ void AssetLibraryDialog::onAssetDownloaded(const HttpResult &result, const Asset
 void AssetLibraryDialog::importAndReport(const AssetItem &asset, const QString &filePath)
 {
 	const QPointer self(this);
+	importFailure.clear();
 	const bool imported = importToObs(asset, filePath);
 	if (!self)
 		return;
 	if (imported)
 		reportDownload(asset);
-	setStatus(QString(imported ? "%1 已添加到OBS" : "%1 导入OBS失败").arg(asset.baseName()), !imported);
+	QString text = QString(imported ? "%1 已添加到OBS" : "%1 导入OBS失败").arg(asset.baseName());
+	if (!imported && !importFailure.isEmpty())
+		text += "：" + importFailure;
+	setStatus(text, !imported);
 }
 
 bool AssetLibraryDialog::importToObs(const AssetItem &asset, const QString &filePath)
@@ -136,9 +133,11 @@ bool AssetLibraryDialog::importConfigPack(const QString &zipPath)
 {
 	const Outcome outcome = addConfigPackToScene(zipPath);
 	setStatus(outcome.message, !outcome.ok);
-	// The status line is written over once the import is reported.
+	// The status line is written over once the import is reported, which then keeps the reason of a failure.
+	if (!outcome.ok)
+		importFailure = outcome.message;
 	if (!outcome.whole)
-		showWarning(this, "部分分组未能创建", outcome.message);
+		showWarning(this, "部分内容未能创建", outcome.message);
 	return outcome.ok;
 }
 

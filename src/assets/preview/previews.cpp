@@ -125,20 +125,16 @@ void AssetLibraryDialog::openVideoPlayer(const AssetItem &asset, const QString &
 	player->play();
 }
 
+// By the road of a download, which checks where code comes from and takes no code from the preview cache, nor
+// a trailer for the asset. The asset's own file is moved there from the cache, and the player follows it.
 void AssetLibraryDialog::importFromPlayer(PlayerWindow &player, const AssetItem &asset)
 {
-	// A trailer only shows the asset. It may be shorter, or the asset may be no video at all. A plug-in must
-	// not get past the check of where it comes from.
-	if (asset.hasTrailer() || asset.kind() == AssetKind::Plugin)
-		return downloadAndImport(asset);
-
-	if (player.file().startsWith(previewCacheDir() + "/")) {
-		if (const QString moved = moveIntoCategoryDir(player.file(), downloadDirFor(asset.type));
-		    !moved.isEmpty())
-			player.setFile(moved);
-	}
-	const QString file = player.file(); // A copy, because the player may be closed during the import.
-	importAndReport(asset, file);
+	const QPointer window(&player); // The import may close it.
+	const QString played = player.file();
+	downloadAndImport(asset);
+	const QString moved = downloadDirFor(asset.type) + "/" + QFileInfo(played).fileName();
+	if (window && !QFileInfo::exists(played) && QFileInfo(moved).isFile())
+		window->setFile(moved);
 }
 
 } // namespace quelvar
