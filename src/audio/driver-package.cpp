@@ -52,7 +52,7 @@ QString refusalOf(const platform::Signature &signature, const QString &expectedS
 // beside the library.
 std::optional<DriverOutcome> refuseLibraryIn(const QString &folder)
 {
-	const QString library = findLibrary(folder);
+	const QString library = findLibraryByName(folder);
 	if (library.isEmpty())
 		return std::nullopt;
 	QDir(folder).removeRecursively();
@@ -85,8 +85,10 @@ DriverOutcome downloadDriverPackage(const DriverPaths &paths, const HttpProgress
 
 DriverOutcome unpackDriverPackage(const DriverPaths &paths, const InstallerHost &host)
 {
-	// Nothing that an earlier package left may lie beside the installer.
-	if (!QDir(paths.unpackFolder).removeRecursively())
+	// Nothing that an earlier package left, nor what another program put there meanwhile, may lie beside the
+	// installer: the folder is made anew, and by this.
+	if (!QDir(paths.unpackFolder).removeRecursively() || !QDir().mkpath(paths.toolsFolder) ||
+	    !QDir().mkdir(paths.unpackFolder))
 		return {"解压失败", "无法清空解压目录，请删除后重试：\n" + paths.unpackFolder};
 	if (!unpackZip(paths.packageFile, paths.unpackFolder, 60s).ok()) {
 		// The next attempt would take half a package for a whole one.
@@ -105,15 +107,15 @@ DriverOutcome unpackDriverPackage(const DriverPaths &paths, const InstallerHost 
 
 DriverOutcome checkInstaller(const QString &installer, const InstallerHost &host)
 {
-	// Also what was put beside an installer that an earlier press unpacked.
-	if (const auto refusal = refuseLibraryIn(QFileInfo(installer).absolutePath()))
-		return *refusal;
-	// Otherwise another program could replace it between the check and the start.
+	// Otherwise another program could replace it, or put a library beside it, between the check and the start.
 	auto hold = host.holdProgram(toPath(installer));
 	if (!hold) {
 		shellLog.error("无法独占打开安装程序: %s", qUtf8Printable(installer));
 		return {"安装失败", "安装程序正被其他程序使用，已拒绝运行，请稍后重试：\n" + installer};
 	}
+	// Also what was put beside an installer that an earlier press unpacked.
+	if (const auto refusal = refuseLibraryIn(QFileInfo(installer).absolutePath()))
+		return *refusal;
 	const platform::Signature signature = host.verifySignature(toPath(installer));
 	const QString reason = refusalOf(signature, readServiceSettings().packageSigner);
 	if (reason.isEmpty())
@@ -121,6 +123,18 @@ DriverOutcome checkInstaller(const QString &installer, const InstallerHost &host
 
 	shellLog.error("%s: %s", qUtf8Printable(reason), qUtf8Printable(installer));
 	return {"安装失败", QString("%1，已拒绝运行。删除此文件后可重新下载：\n%2").arg(reason, installer)};
+}
+
+DriverOutcome startInstaller(const DriverOutcome &checked, const InstallerHost &host)
+{
+	// The hold keeps what was checked, but a new file could still have joined it since.
+	if (!checked.hold)
+		return {"安装失败", "安装程序未经检查，已拒绝运行：\n" + checked.installer};
+	if (const auto refusal = refuseLibraryIn(QFileInfo(checked.installer).absolutePath()))
+		return *refusal;
+	if (!host.startElevated(toPath(checked.installer)))
+		return {"安装失败", "无法以管理员权限启动安装程序，请手动运行：\n" + checked.installer};
+	return {.installer = checked.installer};
 }
 
 } // namespace quelvar

@@ -41,12 +41,16 @@ struct InstallerHost {
 
 DriverOutcome downloadDriverPackage(const DriverPaths &paths, const HttpProgressCallback &progress);
 
-// Unpacks the package into an empty folder, refuses it when it holds a library, then finds and checks its
+// Unpacks the package into a folder made for it, refuses it when it holds a library, then finds and checks its
 // installer.
 DriverOutcome unpackDriverPackage(const DriverPaths &paths, const InstallerHost &host);
 
 // The installer is downloaded code that will run as an administrator: only a valid signature by the signer
-// that the service settings name passes. It is held from before the check.
+// that the service settings name passes, with no library beside it. It is held from before the check.
 DriverOutcome checkInstaller(const QString &installer, const InstallerHost &host);
+
+// Looks beside the checked installer once more, while it is still held, and starts it as an administrator.
+// Blocks while the user is asked.
+DriverOutcome startInstaller(const DriverOutcome &checked, const InstallerHost &host);
 
 } // namespace quelvar

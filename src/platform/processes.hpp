@@ -25,8 +25,10 @@ bool startDetached(const std::filesystem::path &program, const std::filesystem::
 
 struct ProgramHold;
 
-// Keeps the program as it was checked until it has started: while a hold lives, Windows lets no other program
-// write, rename or delete the program, nor rename or delete its folder. Null when it cannot be held so.
+// Keeps the program and its folder as they were checked until it has started: while a hold lives, Windows lets no
+// other program write, rename or delete the program or any file below its folder, nor rename or delete the folder
+// or one in it. A new file can still be added, so the folder is to be looked at again right before the start.
+// Null when it cannot be held so.
 std::shared_ptr<const ProgramHold> holdProgram(const std::filesystem::path &program);
 
 // Starts the program as an administrator, in its own folder. Blocks while the user is asked, and may run the

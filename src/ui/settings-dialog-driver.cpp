@@ -54,13 +54,12 @@ void QuelvarSettingsDialog::installDriverPackage(const DriverOutcome &checked)
 	downloadDriverButton->setText("安装中...");
 	// Events run while Windows asks for consent.
 	const QPointer self(this);
-	const auto startElevated = installerHost.startElevated;
-	const bool started = startElevated(toPath(checked.installer));
+	const InstallerHost host = installerHost;
+	const DriverOutcome started = startInstaller(checked, host);
 	if (!self)
 		return;
-	if (!started)
-		return failDriverInstall(
-			{"安装失败", "无法以管理员权限启动安装程序，请手动运行：\n" + checked.installer});
+	if (!started.ok())
+		return failDriverInstall(started);
 
 	downloadDriverButton->setText("已启动安装");
 	pollDriverInstalled(mostPolls);

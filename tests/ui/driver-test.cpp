@@ -176,6 +176,19 @@ TEST_F(Driver, TheInstallerRunsOnlyBesideThePackagesOwnFiles)
 	EXPECT_EQ(started.size(), 2);
 }
 
+// Another program of the user's may add a file to the folder while the installer is held.
+TEST_F(Driver, NothingJoinsTheInstallerBetweenItsCheckAndItsStart)
+{
+	store.serve(package, buildZip({{"pack/VBCABLE_Setup_x64.exe", "program"}}));
+	host.verifySignature = [](const std::filesystem::path &program) {
+		putFile(fromPath(program.parent_path()) + "/version.dll", "put here meanwhile");
+		return Signature{Signature::Valid, 0, "Sample"};
+	};
+	pressAndExpect("安装失败",
+		       "驱动压缩包中有动态链接库，已拒绝运行安装程序：\n" + tools + "/虚拟声卡/pack/version.dll");
+	EXPECT_THAT(started, IsEmpty());
+}
+
 TEST_F(Driver, AWorkerThatOutlastsTheDialogTouchesNothing)
 {
 	std::atomic<bool> isChecking = false;

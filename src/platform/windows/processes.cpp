@@ -10,6 +10,7 @@
 #include <wintrust.h>
 
 #include <array>
+#include <vector>
 
 namespace quelvar::platform {
 namespace {
@@ -107,22 +108,38 @@ bool startDetached(const std::filesystem::path &program, const std::filesystem::
 }
 
 struct ProgramHold {
-	Handle program;
-	Handle folder;
+	std::vector<Handle> handles;
 };
 
-// For reading, which a start shares. Not sharing deletion also refuses a rename.
+// For reading, which a start shares. Not sharing deletion also refuses a rename: no file of the folder can then
+// become another, nor any folder in it be renamed.
 std::shared_ptr<const ProgramHold> holdProgram(const std::filesystem::path &program)
 {
-	const auto open = [](const std::filesystem::path &path, DWORD sharing, DWORD flags) {
+	auto hold = std::make_shared<ProgramHold>();
+	const auto open = [&hold](const std::filesystem::path &path, DWORD sharing, DWORD flags) {
 		const HANDLE handle =
 			CreateFileW(path.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, flags, nullptr);
-		return Handle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+		if (handle == INVALID_HANDLE_VALUE)
+			return false;
+		hold->handles.emplace_back(handle);
+		return true;
 	};
-	auto hold = std::make_shared<const ProgramHold>(ProgramHold{
-		open(program, FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL),
-		open(program.parent_path(), FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_FLAG_BACKUP_SEMANTICS)});
-	return hold->program && hold->folder ? hold : nullptr;
+	const auto openFolder = [&open](const std::filesystem::path &path) {
+		return open(path, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_FLAG_BACKUP_SEMANTICS);
+	};
+	const std::filesystem::path folder = program.parent_path();
+	if (!open(program, FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL) || !openFolder(folder))
+		return nullptr;
+
+	std::error_code error;
+	for (std::filesystem::recursive_directory_iterator each(folder, error), end; !error && each != end;
+	     each.increment(error)) {
+		const std::filesystem::path &path = each->path();
+		if (!(each->is_directory(error) ? openFolder(path)
+						: open(path, FILE_SHARE_READ, FILE_ATTRIBUTE_NORMAL)))
+			return nullptr;
+	}
+	return error ? nullptr : hold;
 }
 
 bool startElevated(const std::filesystem::path &program)

@@ -55,8 +55,20 @@ TEST_F(Programs, AHeldProgramStaysAsItIsButStarts)
 {
 	const auto program = place(sample, "虚拟声卡/pack/setup.exe");
 	const auto folderOfIt = program.parent_path();
+	const auto beside = folder.write("虚拟声卡/pack/readme.txt", "text");
+	const auto inner = folder.write("虚拟声卡/pack/drivers/cable.inf", "text");
 	auto hold = holdProgram(program);
 	ASSERT_TRUE(hold);
+
+	// Nothing beside it can become a library that it would load.
+	const auto library = (folderOfIt / "version.dll").make_preferred();
+	EXPECT_FALSE(MoveFileW(beside.c_str(), library.c_str()));
+	EXPECT_FALSE(MoveFileW(inner.parent_path().c_str(), (folderOfIt / "moved").c_str()));
+	EXPECT_FALSE(MoveFileW(inner.c_str(), library.c_str()));
+	const HANDLE rewriter = CreateFileW(beside.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+					    OPEN_EXISTING, 0, nullptr);
+	EXPECT_EQ(rewriter, INVALID_HANDLE_VALUE);
+	EXPECT_FALSE(std::filesystem::exists(library));
 
 	const HANDLE writer = CreateFileW(program.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
 					  OPEN_EXISTING, 0, nullptr);
