@@ -42,8 +42,10 @@ AssetLibraryDialog::~AssetLibraryDialog()
 void AssetLibraryDialog::showEvent(QShowEvent *event)
 {
 	QDialog::showEvent(event);
-	if (!std::exchange(loaded, true))
-		QTimer::singleShot(100ms, this, &AssetLibraryDialog::onRefresh);
+	if (std::exchange(loaded, true))
+		return;
+	QTimer::singleShot(100ms, this, &AssetLibraryDialog::onRefresh);
+	QTimer::singleShot(0, this, &AssetLibraryDialog::tellOfDamagedRecord);
 }
 
 void AssetLibraryDialog::setStatus(const QString &text, bool isError)

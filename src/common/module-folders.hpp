@@ -8,6 +8,8 @@ namespace quelvar {
 struct ModuleFolders {
 	QString config; // The user's own, below OBS's plugin_config.
 	QString data;   // What was installed with the module.
+	// The module's own name, which is also that of its file without the suffix and of its data folder.
+	QString name = "quelvar";
 };
 
 const ModuleFolders &moduleFolders();

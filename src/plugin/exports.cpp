@@ -34,7 +34,11 @@ MODULE_ENTRY uint32_t obs_module_ver()
 MODULE_ENTRY bool obs_module_load()
 {
 	BPtr<char> configFolder = obs_module_get_config_path(thisModule, "");
-	quelvar::setModuleFolders({absoluteFolder(configFolder), absoluteFolder(obs_get_module_data_path(thisModule))});
+	quelvar::ModuleFolders folders = {absoluteFolder(configFolder),
+					  absoluteFolder(obs_get_module_data_path(thisModule))};
+	if (const char *name = obs_get_module_name(thisModule); name && *name)
+		folders.name = QString::fromUtf8(name);
+	quelvar::setModuleFolders(folders);
 	quelvar::startModule({obs_get_version(), quelvar::platform::openFrontendLibrary});
 	return true;
 }

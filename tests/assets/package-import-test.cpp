@@ -2,7 +2,9 @@
 #include "assets/library-test.hpp"
 #include "common/files.hpp"
 #include "common/module-folders.hpp"
+#include "common/settings-store.hpp"
 #include "platform/font-store.hpp"
+#include "support/zip-builder.hpp"
 
 #include <QProgressBar>
 #include <QScopeGuard>
@@ -155,6 +157,51 @@ TEST_F(PackageImport, CodeComesOnlyFromASafeAddress)
 	window->downloadAndImport(pack);
 	EXPECT_EQ(status(), "下载失败：配置包只能来自通过 https 取得的素材目录");
 	EXPECT_EQ(server.requests().size(), requestsBefore);
+}
+
+// A record of installed plug-ins that cannot be read may still be the only list of every other plug-in's files.
+TEST_F(PackageImport, ADamagedRecordOfPluginsIsToldOfOnceAndNeverWrittenOver)
+{
+	const QString damaged = R"({"other": {"dlls": ["other.dll"], "data_folders": ["data/obs-plugins/other"]}, "b)";
+	SettingsStore().setText("InstalledPlugins", damaged);
+	dialogs.expectBox("插件安装记录已损坏", "已原样保留");
+	open();
+	ASSERT_TRUE(waitUntil([this] { return dialogs.isDone(); }));
+	open(); // Told once.
+	runEventsFor(100ms);
+
+	const AssetItem plugin = serveAsset("a.zip", "plugin", "not a ZIP");
+	dialogs.expectBox("插件安装记录已损坏", "是否将损坏的记录另存一份", QMessageBox::No);
+	window->downloadAndImport(plugin);
+	ASSERT_TRUE(waitForStatus("a 导入OBS失败"));
+	EXPECT_EQ(savedSetting("InstalledPlugins"), damaged);
+	window->close();
+	EXPECT_EQ(savedSetting("InstalledPlugins"), damaged);
+
+	open();
+	dialogs.expectBox("插件安装记录已损坏", "是否将损坏的记录另存一份", QMessageBox::Yes);
+	dialogs.expectBox("安装失败", "ZIP 解压失败");
+	window->downloadAndImport(plugin);
+	ASSERT_TRUE(waitForStatus("a 导入OBS失败"));
+	EXPECT_EQ(savedSetting("InstalledPluginsDamaged"), damaged);
+	EXPECT_EQ(savedSetting("InstalledPlugins"), "{}");
+}
+
+TEST_F(PackageImport, AConfigPackSaysWhyAndWhatItCouldNotMake)
+{
+	open();
+	window->downloadAndImport(
+		serveAsset("新版.zip", "配置", buildZip({{"config.json", R"({"format_version": 2, "group": {}})"}})));
+	ASSERT_TRUE(waitForStatus("新版 导入OBS失败"));
+	EXPECT_EQ(status(), "新版 导入OBS失败：不支持的配置包版本: 2");
+
+	const QByteArray config = R"({"format_version": 1, "name": "混响包",
+		"group": {"name": "舞台", "filters": [{"name": "混响", "type": "vst_filter"}]}})";
+	dialogs.expectBox("部分内容未能创建", "以下内容未能创建：分组“舞台”的滤镜“混响”（vst_filter）");
+	window->downloadAndImport(serveAsset("混响.zip", "配置", buildZip({{"config.json", config}})));
+	ASSERT_TRUE(waitForStatus("混响 已添加到OBS"));
+	EXPECT_TRUE(dialogs.isDone());
+	EXPECT_EQ(itemNames(scene), QStringList{"舞台"});
 }
 
 } // namespace

@@ -105,6 +105,13 @@ TEST_F(PluginPackages, ABrokenOrHostileOneChangesNothing)
 		  {"wın-capture.so"},
 		  {"OBS-FF~1.SO"}},
 		 "没有可安装的 DLL"},
+		// This module's own id, module and data folder: its services, and what an uninstall would delete.
+		{with(R"({"plugin_id": "Quelvar", "dlls": ["p.so"]})"), "插件包声明的 Quelvar 属于本插件"},
+		{with(R"({"plugin_id": "p", "dlls": ["p.so", "quelvar.so"]})"), "插件包声明的 quelvar.so 属于本插件"},
+		{with(R"({"plugin_id": "p", "dlls": ["p.so"], "data_folders": ["data\\obs-plugins\\quelvar"]})"),
+		 "插件包声明的 data/obs-plugins/quelvar 属于本插件"},
+		{beside({"data/obs-plugins/quelvar/services.ini", "replaced"}),
+		 "data/obs-plugins/quelvar 不属于此插件"},
 		{beside({"data/libobs/default.effect", "replaced"}), "data/libobs 不属于此插件"},
 		{beside({"data/obs-plugins/obs-ffmpeg/en.ini", "replaced"}),
 		 "data/obs-plugins/obs-ffmpeg 不属于此插件"},
@@ -177,8 +184,9 @@ TEST_F(PluginPackages, NeitherAnInstallNorAnUpdateFillsAnotherPluginsDataFolder)
 // newer than the list of its own.
 TEST_F(PluginPackages, AnUninstallRemovesOnlyWhatThePackageBrought)
 {
+	// The folder named after the plug-in was there before, and the package brought nothing into it.
 	const QStringList others = {obs.pluginFile("other.so"), obs.pluginFile("obs-newer.so"),
-				    obs.pluginData("other") + "/en.ini"};
+				    obs.pluginData("other") + "/en.ini", obs.pluginData("p") + "/mine.ini"};
 	for (const QString &file : others)
 		putFile(file, "not this plug-in's");
 	ASSERT_TRUE(install(zipOf({{"plugin.json", R"({"plugin_id": "p", "dlls": ["p.so", "other.so", "obs-newer.so"],
@@ -193,6 +201,7 @@ TEST_F(PluginPackages, AnUninstallRemovesOnlyWhatThePackageBrought)
 		QFile::remove(file);
 	}
 	QDir(obs.pluginData("other")).removeRecursively();
+	QDir(obs.pluginData("p")).removeRecursively();
 	expectOnlyObsAndTheZip();
 }
 
@@ -210,18 +219,26 @@ TEST_F(PluginPackages, TheDataFolderOfEachModuleIsItsOwn)
 	expectOnlyObsAndTheZip();
 }
 
-// Should the script fail to delete a file, the uninstall can be tried again.
-TEST_F(PluginPackages, TheRecordOfAnUninstalledPluginGoesWithItsModules)
+// Should the script fail to delete a file or a data folder, the uninstall can be tried again.
+TEST_F(PluginPackages, TheRecordOfAnUninstalledPluginGoesWithItsModulesAndData)
 {
-	ASSERT_TRUE(
-		install(zipOf({{"plugin.json", R"({"plugin_id": "p", "dlls": ["p.so", "q.so"]})"}, {"p.so"}, {"q.so"}}))
-			.ok);
+	ASSERT_TRUE(install(zipOf({{"plugin.json", R"({"plugin_id": "p", "dlls": ["p.so", "q.so"]})"},
+				   {"p.so"},
+				   {"q.so"},
+				   {"data/obs-plugins/p/en.ini"}}))
+			    .ok);
 	installed.recordPluginInstall(plugin);
 	ASSERT_TRUE(startUninstall(*installed.find("p", {}), installed, [](const QString &) { return true; }).ok);
 	QFile::remove(QDir::temp().filePath("uninstall_p.sh"));
 	QFile::remove(obs.pluginFile("p.so"));
 	installed.load();
 	ASSERT_TRUE(installed.isPluginInstalled("p"));
+
+	// The modules went, but the data folder could not.
+	QFile::remove(obs.pluginFile("q.so"));
+	installed.load();
+	ASSERT_TRUE(installed.isPluginInstalled("p"));
+	EXPECT_EQ(installed.find("p", {})->dataFolders, QStringList{"data/obs-plugins/p"});
 
 	plugin = *installed.find("p", {});
 	uninstall();

@@ -117,15 +117,6 @@ if exist "D:\直播 100%%\data\meiyan_1" (
         echo 已删除目录: data/meiyan_1
     )
 )
-if exist "D:\直播 100%%\data\obs-plugins\a&b" (
-    rmdir /s /q "D:\直播 100%%\data\obs-plugins\a&b"
-    if exist "D:\直播 100%%\data\obs-plugins\a&b" (
-        echo 清理旧安装记录目录失败: ab
-        set "QUELVAR_FAILED=1"
-    ) else (
-        echo 已清理旧安装记录目录: ab
-    )
-)
 echo.
 if defined QUELVAR_FAILED (
     echo 插件 "美颜 Pro  100" 未能完成卸载，失败的步骤见上。

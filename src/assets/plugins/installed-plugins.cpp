@@ -15,8 +15,14 @@ namespace quelvar {
 namespace {
 
 constexpr const char *settingsKey = "InstalledPlugins";
+constexpr const char *damagedCopyKey = "InstalledPluginsDamaged";
 
-QJsonObject readRecords()
+struct StoredRecords {
+	QJsonObject records;
+	QString damaged; // The stored text, when it cannot be read.
+};
+
+StoredRecords readRecords()
 {
 	const SettingsStore store;
 	if (!store)
@@ -28,9 +34,11 @@ QJsonObject readRecords()
 		return {};
 	}
 	const ParsedObject parsed = parseJsonObject(text.toUtf8());
-	if (!parsed)
+	if (!parsed) {
 		assetLog.warning("InstalledPlugins 配置解析失败: %s", qUtf8Printable(parsed.error));
-	return parsed.object;
+		return {{}, text};
+	}
+	return {parsed.object, {}};
 }
 
 bool matchesExactly(const QString &key, const QJsonObject &record, const QString &assetName, const QString &base)
@@ -97,11 +105,13 @@ QString guessFromFolders(const ObsFolders &obs, const QString &base)
 
 void InstalledPlugins::load()
 {
-	records = readRecords();
+	StoredRecords stored = readRecords();
+	records = std::move(stored.records);
+	damaged = std::move(stored.damaged);
 	const QStringList ids = records.keys();
 	for (const QString &id : ids) {
 		const PluginManifest plugin = recordOf(id);
-		if (hasAnyDll(plugin))
+		if (hasAnyFile(plugin))
 			continue;
 		if (plugin.dlls.isEmpty())
 			assetLog.info("插件 %s 的安装记录中没有 DLL，清理安装记录", qUtf8Printable(id));
@@ -123,8 +133,9 @@ bool InstalledPlugins::isPluginInstalled(const QString &pluginId)
 	if (!isUsablePluginName(pluginId, NameRule::Record))
 		return false;
 
+	// Until its data folders are gone too, as after an uninstall that could not remove one, it can be uninstalled.
 	const PluginManifest plugin = recordOf(pluginId);
-	if (hasAnyDll(plugin))
+	if (hasAnyFile(plugin))
 		return true;
 	if (!plugin.dlls.isEmpty()) {
 		clearPluginRecord(pluginId);
@@ -185,13 +196,24 @@ bool InstalledPlugins::hasAnyDll(const PluginManifest &plugin) const
 				   [this](const QString &dll) { return QFileInfo(obs.pluginFile(dll)).isFile(); });
 }
 
+bool InstalledPlugins::hasAnyFile(const PluginManifest &plugin) const
+{
+	return !plugin.dlls.isEmpty() &&
+	       (hasAnyDll(plugin) || std::ranges::any_of(plugin.usableDataFolders(), [this](const QString &folder) {
+			return QFileInfo(obs.root + '/' + folder).isDir();
+		}));
+}
+
 // Earlier versions kept a copy of the manifest among the plug-in's data instead of a record.
 bool InstalledPlugins::migrateOldManifest(const QString &pluginId)
 {
 	const QJsonObject json = readJsonObject(obs.pluginData(pluginId) + "/plugin.json").object;
-	const PluginManifest plugin = PluginManifest::fromJson(pluginId, json, pluginId);
+	PluginManifest plugin = PluginManifest::fromJson(pluginId, json, pluginId);
 	if (!hasAnyDll(plugin))
 		return false;
+	// The folder that held the copy was the plug-in's.
+	plugin.dataFolders.append("data/obs-plugins/" + pluginId);
+	plugin.dataFolders.removeDuplicates();
 	recordPluginInstall(plugin);
 	assetLog.info("已从旧方式迁移插件记录: %s", qUtf8Printable(pluginId));
 	return true;
@@ -211,8 +233,27 @@ bool InstalledPlugins::adoptFromPluginFolder(const QString &pluginId)
 	return true;
 }
 
+void InstalledPlugins::setDamagedRecordAside()
+{
+	if (damaged.isEmpty())
+		return;
+	{
+		// An earlier copy is kept too.
+		SettingsStore store;
+		const QString earlier = store.getText(damagedCopyKey);
+		store.setText(damagedCopyKey,
+			      earlier.isEmpty() || earlier == damaged ? damaged : earlier + '\n' + damaged);
+	}
+	assetLog.warning("已将无法读取的 InstalledPlugins 另存为 %s，重新开始记录", damagedCopyKey);
+	damaged.clear();
+	saveInstalledPlugins();
+}
+
+// A record that cannot be read is never written over: it may hold every other plug-in's files.
 void InstalledPlugins::saveInstalledPlugins() const
 {
+	if (!damaged.isEmpty())
+		return;
 	SettingsStore().setText(settingsKey, QString::fromUtf8(QJsonDocument(records).toJson(QJsonDocument::Compact)));
 }
 

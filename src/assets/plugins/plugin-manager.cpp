@@ -13,10 +13,45 @@ bool succeedsOrWarns(QWidget *window, const char *title, const Outcome &outcome)
 	return outcome.ok;
 }
 
+constexpr const char *damagedTitle = "插件安装记录已损坏";
+
+QString damageText()
+{
+	return "设置中的插件安装记录（InstalledPlugins）已损坏，无法读取，已原样保留。\n"
+	       "在修复它之前，素材库不会记录新的插件安装，也无法卸载其中记录的插件。";
+}
+
 } // namespace
+
+void AssetLibraryDialog::tellOfDamagedRecord()
+{
+	// Once in each run of OBS for each damaged text; each install asks again.
+	static QSet<QString> told;
+	if (!installedPlugins.isDamaged() || told.contains(installedPlugins.damagedText()))
+		return;
+	told.insert(installedPlugins.damagedText());
+	showWarning(this, damagedTitle, damageText());
+}
+
+bool AssetLibraryDialog::mayRecordInstalls()
+{
+	if (!installedPlugins.isDamaged())
+		return true;
+	const QString question = damageText() + "\n\n是否将损坏的记录另存一份，从空记录重新开始，并安装此插件？\n"
+						"选择“否”则不安装，损坏的记录保持不变。";
+	if (!warnYesNo(this, damagedTitle, question, DefaultAnswer::No)) {
+		assetLog.error("插件安装记录已损坏，已拒绝安装");
+		return false;
+	}
+	installedPlugins.setDamagedRecordAside();
+	return true;
+}
 
 bool AssetLibraryDialog::installPlugin(const QString &zipPath, const AssetItem &asset)
 {
+	const QPointer self(this);
+	if (!mayRecordInstalls() || !self)
+		return false;
 	assetLog.info("开始安装插件: %s (ZIP: %s)", qUtf8Printable(asset.baseName()), qUtf8Printable(zipPath));
 	PluginPackage package(zipPath);
 	if (!succeedsOrWarns(this, "安装失败", package.open(installedPlugins.folders(), asset.baseName())))

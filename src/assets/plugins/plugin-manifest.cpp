@@ -1,6 +1,7 @@
 #include "assets/plugins/plugin-manifest.hpp"
 
 #include "assets/plugins/obs-folders.hpp"
+#include "common/module-folders.hpp"
 #include "common/safe-name.hpp"
 
 #include <QJsonArray>
@@ -71,9 +72,17 @@ QStringList only(bool (*isUsable)(const QString &, NameRule), NameRule rule, QSt
 
 } // namespace
 
+// Its module file, its data folder and its id belong to no package: one that named them could take the module's
+// service settings, or have its uninstall delete the module.
+bool isThisModulesName(const QString &name)
+{
+	return name.left(name.lastIndexOf('.')).toUpper() == moduleFolders().name.toUpper();
+}
+
 bool isUsablePluginName(const QString &name, NameRule rule)
 {
-	return follows(rule, name) && !isAmong(shippedWithObs, name.left(name.lastIndexOf('.')));
+	const QString base = name.left(name.lastIndexOf('.'));
+	return follows(rule, name) && !isAmong(shippedWithObs, base) && !isThisModulesName(name);
 }
 
 bool isUsableDataFolder(const QString &folder, NameRule rule)
@@ -114,6 +123,21 @@ QStringList PluginManifest::usableDlls() const
 QStringList PluginManifest::usableDataFolders() const
 {
 	return only(isUsableDataFolder, rule, dataFolders);
+}
+
+QString PluginManifest::thisModulesPart() const
+{
+	const auto isOfThisModule = [](const QString &path) {
+		const QStringList parts = QString(path).replace('\\', '/').split('/');
+		return parts.size() == 1 ? isThisModulesName(path)
+					 : parts.size() >= 3 && parts[1].toUpper() == "OBS-PLUGINS" &&
+						   parts[2].toUpper() == moduleFolders().name.toUpper();
+	};
+	for (const QStringList &names : {QStringList{id}, dlls, dataFolders}) {
+		if (const auto found = std::ranges::find_if(names, isOfThisModule); found != names.end())
+			return *found;
+	}
+	return {};
 }
 
 QStringList PluginManifest::ownDataFolders() const

@@ -9,7 +9,8 @@ namespace quelvar {
 // may hold names from before that rule, which stay usable while they are safe and none of OBS's own.
 enum class NameRule { Package, Record };
 
-// Whether the name may stand for a plug-in or for one of its files: a plain file name that is none of OBS's own.
+// Whether the name may stand for a plug-in or for one of its files: a plain file name that is none of OBS's own,
+// nor this module's.
 bool isUsablePluginName(const QString &name, NameRule rule = NameRule::Package);
 
 // Whether an uninstall may delete the folder: it lies inside "data", and neither is, holds nor lies in one of
@@ -28,6 +29,9 @@ struct PluginManifest {
 	// Reads the keys that a plugin.json and a record of an installed plug-in have in common.
 	static PluginManifest fromJson(const QString &id, const QJsonObject &object, const QString &fallbackName);
 	QJsonObject toJson() const;
+
+	// The first of its names that is this module's own id, module file or data folder; else empty text.
+	QString thisModulesPart() const;
 
 	QStringList usableDlls() const;
 	QStringList usableDataFolders() const;

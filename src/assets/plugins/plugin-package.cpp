@@ -195,6 +195,12 @@ Outcome PluginPackage::readManifest(const QString &fallbackName)
 		assetLog.error("plugin.json 缺少 plugin_id");
 		return failure("plugin.json 缺少 plugin_id 字段。");
 	}
+	if (const QString part = plugin.thisModulesPart(); !part.isEmpty()) {
+		assetLog.error("plugin.json 声明了本插件自己的 %s，已拒绝安装", qUtf8Printable(part));
+		return failure(QString("插件包声明的 %1 属于本插件（素材库所在的插件）自己，已拒绝安装。\n"
+				       "本插件的文件没有改动。")
+				       .arg(part));
+	}
 	if (!isUsablePluginName(plugin.id)) {
 		assetLog.error("plugin.json 的 plugin_id 不可用: %s", qUtf8Printable(plugin.id));
 		return failure("plugin.json 的 plugin_id 不可用：它不是合法的文件名，或属于 OBS 自带的插件。");

@@ -84,17 +84,15 @@ platform::Script uninstallSteps(const PluginManifest &plugin, const ObsFolders &
 	for (const QString &folder : plugin.usableDataFolders())
 		steps.push_back(RemoveFolder{toPath(obs.root + '/' + folder), say("已删除目录: %1", folder),
 					     say("删除目录失败: %1", folder)});
-	append(steps,
-	       {
-		       RemoveFolder{toPath(obs.pluginData(plugin.id)), say("已清理旧安装记录目录: %1", plugin.id),
-				    say("清理旧安装记录目录失败: %1", plugin.id)},
-		       Echo{},
-		       Conclude{say("插件 \"%1\" 卸载完成！", plugin.name),
-				say("插件 \"%1\" 未能完成卸载，失败的步骤见上。", plugin.name)},
-		       StartProgram{toPath(obs.executable())},
-		       Echo{"按任意键关闭此窗口..."},
-		       WaitForKey{},
-	       });
+	// Only what the record names: a folder that the package never brought may be another's.
+	append(steps, {
+			      Echo{},
+			      Conclude{say("插件 \"%1\" 卸载完成！", plugin.name),
+				       say("插件 \"%1\" 未能完成卸载，失败的步骤见上。", plugin.name)},
+			      StartProgram{toPath(obs.executable())},
+			      Echo{"按任意键关闭此窗口..."},
+			      WaitForKey{},
+		      });
 	return steps;
 }
 
