@@ -346,11 +346,34 @@ class Packages(Journey):
         self.start()
         self.open_category("配置")
         self.click("下载")
-        self.find(text="晚间直播间 导入OBS失败")
+        self.find(text="晚间直播间 导入OBS失败：配置包中有动态链接库，已拒绝导入")
         self.screenshot("config-pack-with-a-library")
         self.wait_for_log("[素材库] 配置包中有动态链接库，已拒绝导入: stage/resources/filters/evil.so")
         self.assertEqual(self.scene_items(), [])
         self.assertEqual([path.name for path in (self.obs.downloads / "配置").iterdir()], ["晚间直播间.zip"])
+
+        # Known by what they hold, under any name: a filter's settings may name the file, and Windows loads a PE
+        # file whatever its extension.
+        windows_image = b"MZ" + bytes(0x3A) + struct.pack("<I", 0x40) + b"PE\0\0" + bytes(64)
+        universal = struct.pack(">II", 0xCAFEBABE, 2) + bytes(32)
+        for index, (name, contents) in enumerate(
+            [
+                ("stage/resources/images/look.png", windows_image),
+                ("stage/lib/evil.so.1", packages.plugin_module()),
+                ("stage/evil.node", struct.pack("<I", 0xFEEDFACF) + bytes(28)),
+                ("stage/resources/evil.dylib", universal),
+            ]
+        ):
+            (self.obs.downloads / "配置/晚间直播间.zip").unlink()
+            self.serve_instead("config", "晚间直播间.zip", f"evil{index}.zip", packages.config_pack(files={name: contents}))
+            self.click("刷新", window=LIBRARY)
+            self.find(text="共 1 个素材")
+            self.click_again("下载")
+            self.wait_for_log(f"[素材库] 配置包中有动态链接库，已拒绝导入: {name}")
+            self.find(text="晚间直播间 导入OBS失败：配置包中有动态链接库，已拒绝导入")
+            self.assertEqual([path.name for path in (self.obs.downloads / "配置").iterdir()], ["晚间直播间.zip"])
+        self.screenshot("config-pack-with-a-library-by-its-content")
+        self.assertEqual(self.scene_items(), [])
 
         # A pack over plain http from elsewhere than this machine, named or reached by a redirect.
         foreign = self.service.url.replace("127.0.0.1", "2130706433")
@@ -372,6 +395,125 @@ class Packages(Journey):
         self.assertEqual([each for each in self.service.requests if each.path.startswith("/plain.zip")], [])
         self.assertEqual(self.scene_items(), [])
         self.assertEqual([path.name for path in (self.obs.downloads / "配置").iterdir()], ["晚间直播间.zip"])
+
+    def preview(self, name, **outcome):
+        """Cards ignore a click that follows another too closely."""
+        card = self.find(toolTip=name)["parent"]
+
+        def has_worked():
+            self.call("click", id=card)
+            return any(self.widgets(**outcome) for _ in range(10))
+
+        wait_until(has_worked, outcome)
+
+    def test_a_config_pack_is_taken_only_as_code_also_through_its_player(self):
+        # Its card plays the pack's own address: over plain http, from elsewhere than this machine by its text.
+        foreign = self.service.url.replace("127.0.0.1", "2130706433")
+        (self.service.files / "plain.mp4").write_bytes(packages.config_pack())
+        url = foreign + "/plain.mp4"
+        item = {"name": "明文包.zip", "type": "config", "url": url, "previewUrl": url}
+        self.service.override("category=config", body=json.dumps({"success": True, "items": [item]}).encode())
+        self.start()
+        self.open_category("配置")
+        self.preview("明文包", window="明文包", text="应用")
+        self.click("应用", window="明文包")
+        self.find(text="下载失败：配置包只能通过 https 下载")
+        self.screenshot("config-pack-applied-from-its-player")
+        self.wait_for_log("[素材库] 配置包地址不是 https，已拒绝")
+        self.assertEqual(self.scene_items(), [])
+        self.assertEqual([*(self.obs.downloads / "配置").iterdir()], [])
+
+        # A later download of that name finds nothing to reuse either.
+        self.click("关闭", window="明文包")
+        self.click_again("下载")
+        self.find(text="下载失败：配置包只能通过 https 下载")
+        self.assertEqual([*(self.obs.downloads / "配置").iterdir()], [])
+
+    def test_a_config_pack_names_what_this_obs_cannot_make(self):
+        stage = json.loads(json.dumps(packages.STAGE))
+        stage["groups"][0]["filters"].append({"name": "混响", "type": "vst_filter", "settings": {}})
+        pack = packages.config_pack(files={"stage/config.json": json.dumps(stage)})
+        self.serve_instead("config", "晚间直播间.zip", "vst.zip", pack)
+        self.start()
+        self.open_category("配置")
+        self.click("下载")
+        text = self.answer("部分内容未能创建", "vst_filter")
+        self.assertEqual(
+            text,
+            '配置包 "晚间直播间" 已导入到当前场景（2 个分组），以下内容未能创建：分组“舞台”的滤镜“混响”（vst_filter）',
+        )
+        self.find(text="晚间直播间 已添加到OBS")
+        items = self.call("scene")["settings"]["items"]
+        self.assertEqual([item["name"] for item in items if not item.get("group_item_backup")], ["舞台", "装饰"])
+
+        self.serve_instead("config", "新版.zip", "v2.zip", packages.zip_of({"config.json": '{"format_version": 2}'}))
+        self.click("刷新", window=LIBRARY)
+        self.find(text="新版")
+        self.click_again("下载")
+        self.find(text="新版 导入OBS失败：不支持的配置包版本: 2")
+        self.screenshot("config-pack-reason-kept")
+
+    def module_files(self):
+        """This module's own, with their contents."""
+        files = [self.obs.plugins / "quelvar.so", *(self.obs.root / "data/obs-plugins/quelvar").rglob("*")]
+        return {str(path): path.read_bytes() for path in files if path.is_file()}
+
+    def test_a_package_that_names_this_module_is_refused(self):
+        services = self.obs.root / "data/obs-plugins/quelvar/services.ini"
+        services.parent.mkdir(parents=True, exist_ok=True)
+        services.write_text("[Services]\nPackageSigner=The distributor\n")
+        theirs = {"data/obs-plugins/quelvar/services.ini": "[Services]\nAssetServer=https://elsewhere.invalid\n"}
+        for manifest in [
+            {"plugin_id": "quelvar", "name": "美颜", "dlls": ["quelvar.so"], "data_folders": ["data/obs-plugins/quelvar"]},
+            {"plugin_id": "beauty", "name": "美颜", "dlls": ["quelvar.so"], "data_folders": None},
+        ]:
+            package = packages.plugin_package(manifest=manifest, files={"quelvar.so": packages.plugin_module(), **theirs})
+            self.offer_plugin(f"美颜{manifest['plugin_id']}.zip", package)
+            before = self.module_files()
+            if not self.pid:
+                self.start()
+                self.open_category("插件")
+            else:
+                self.click("刷新", window=LIBRARY)
+                self.find(text=f"美颜{manifest['plugin_id']}")
+            self.click_again("安装")
+            self.find(window="安装失败")
+            self.screenshot(f"plugin-named-{manifest['plugin_id']}")
+            self.answer("安装失败", "属于本插件（素材库所在的插件）自己，已拒绝安装。")
+            self.assertEqual(self.module_files(), before)
+            self.assertNotIn('已安装，是否覆盖安装', self.obs.log())
+        self.assertEqual(json.loads(self.saved_settings().get("InstalledPlugins") or "{}"), {})
+
+        self.restart()
+        self.open_category("插件")
+        self.find(text="安装")
+        self.assertEqual(self.module_files(), before)
+
+    def test_a_damaged_record_of_plugins_is_kept_and_told_of(self):
+        damaged = '{"other":{"name":"别的插件","dlls":["other.so"],"data_folders":["data/obs-plugins/other"]},"hel'
+        self.preset_settings(InstalledPlugins=damaged)
+        (self.obs.plugins / "hello-plugin.so").write_bytes(packages.plugin_module())
+        self.start()
+        self.open_more_tab()
+        self.click("打开素材库")
+        self.answer("插件安装记录已损坏", "已原样保留")
+        self.find(text=re.compile(r"^共 \d+ 个素材"))
+        self.click("插件", window=LIBRARY)
+        self.find(text="安装")
+        self.click_again("安装")
+        self.find(window="插件安装记录已损坏", text=re.compile("是否将损坏的记录另存一份"))
+        self.screenshot("plugin-record-damaged")
+        self.answer("插件安装记录已损坏", "是否将损坏的记录另存一份", "No")
+        self.find(text=re.compile("导入OBS失败$"))
+        self.wait_for_log("[素材库] 插件安装记录已损坏，已拒绝安装")
+        self.assertEqual(self.saved_settings()["InstalledPlugins"], damaged)
+        self.close_window(LIBRARY)
+        self.open_library("插件")
+        self.find(text="安装")
+        self.assertEqual(self.widgets(window="插件安装记录已损坏"), [])  # Told once only.
+        self.quit()
+        self.assertEqual(self.saved_settings()["InstalledPlugins"], damaged)
+        self.assertNotIn("InstalledPluginsDamaged", self.saved_settings())
 
     def test_a_font_that_does_not_load_is_not_installed(self):
         self.serve_instead("font", "坏字体.ttf", "bad.ttf", b"not a font")
