@@ -467,7 +467,10 @@ class Packages(Journey):
             {"plugin_id": "quelvar", "name": "美颜", "dlls": ["quelvar.so"], "data_folders": ["data/obs-plugins/quelvar"]},
             {"plugin_id": "beauty", "name": "美颜", "dlls": ["quelvar.so"], "data_folders": None},
         ]:
-            package = packages.plugin_package(manifest=manifest, files={"quelvar.so": packages.plugin_module(), **theirs})
+            manifest = {key: value for key, value in manifest.items() if value is not None}
+            package = packages.zip_of(
+                {"plugin.json": json.dumps(manifest), "quelvar.so": packages.plugin_module(), **theirs}
+            )
             self.offer_plugin(f"美颜{manifest['plugin_id']}.zip", package)
             before = self.module_files()
             if not self.pid:
