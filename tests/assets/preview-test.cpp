@@ -267,6 +267,14 @@ TEST_F(Player, AppliesCodeOnlyByTheRoadOfADownload)
 	EXPECT_EQ(contentsOf(previewCacheDir() + "/本机包.mp4"), video);
 }
 
+TEST_F(Player, TheLibraryMayCloseWhileApplyAsksForAKey)
+{
+	QDialog &player = play(serveAsset("关闭.mp4", "video", makeMedia("mp4", "32x18")));
+	dialogs.expect("显示/隐藏快捷键设置", [this](QDialog &) { delete window; });
+	findButton(player, "应用")->click();
+	EXPECT_FALSE(window);
+}
+
 TEST_F(Player, CachesNothingOfAFailedDownload)
 {
 	server.override("/served/", {{"cut_off_at", 3}});

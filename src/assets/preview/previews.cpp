@@ -129,10 +129,11 @@ void AssetLibraryDialog::openVideoPlayer(const AssetItem &asset, const QString &
 // a trailer for the asset. The asset's own file is moved there from the cache, and the player follows it.
 void AssetLibraryDialog::importFromPlayer(PlayerWindow &player, const AssetItem &asset)
 {
-	const QPointer window(&player); // The import may close it.
+	// The import may close the player, and the library with it, which then takes the asset too.
+	const QPointer window(&player);
 	const QString played = player.file();
-	downloadAndImport(asset);
 	const QString moved = downloadDirFor(asset.type) + "/" + QFileInfo(played).fileName();
+	downloadAndImport(asset);
 	if (window && !QFileInfo::exists(played) && QFileInfo(moved).isFile())
 		window->setFile(moved);
 }
