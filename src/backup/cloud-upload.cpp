@@ -59,9 +59,14 @@ QString zipBackupFolder(const QFileInfo &folder, const QTemporaryDir &into, QStr
 	return {};
 }
 
+struct Upload {
+	CloudReply reply;
+	qint64 zipSize;
+};
+
 // Nothing when the packing fails, and then the reason.
-std::optional<CloudReply> packAndUpload(const CloudClient &client, const QFileInfo &folder,
-					const OperationProgressCallback &progress, QString &packingFailure)
+std::optional<Upload> packAndUpload(const CloudClient &client, const QFileInfo &folder,
+				    const OperationProgressCallback &progress, QString &packingFailure)
 {
 	const QTemporaryDir scratch = makeScratchFolder(folder.dir());
 	progress(10, "正在打包压缩...");
@@ -70,17 +75,26 @@ std::optional<CloudReply> packAndUpload(const CloudClient &client, const QFileIn
 		return std::nullopt;
 
 	progress(10, "正在上传到云端 (0%)...");
-	return client.upload(zip, folder.fileName(), showUploadProgress(progress));
+	return Upload{client.upload(zip, folder.fileName(), showUploadProgress(progress)), QFileInfo(zip).size()};
 }
 
+// The service's own size of what it received: a string, as some services give it, or a number.
+qint64 sizeReceived(const CloudReply &upload)
+{
+	return upload.data("size").toVariant().toLongLong();
+}
+
+// A failure of the exchange itself, as a body cut off while it was sent, outweighs what the server said.
 QString describeFailedRequest(const CloudReply &reply)
 {
 	const HttpResult &http = reply.http();
+	if (!http.error.isEmpty())
+		return http.error;
 	if (!reply.message().isEmpty())
 		return reply.message();
 	if (!http.body.isEmpty())
 		return QString("HTTP %1 - ").arg(http.statusCode) + QString::fromUtf8(http.body).left(200);
-	return http.error.isEmpty() ? QString("HTTP %1").arg(http.statusCode) : http.error;
+	return QString("HTTP %1").arg(http.statusCode);
 }
 
 QString describeFailedUpload(const CloudReply &reply)
@@ -99,8 +113,7 @@ UploadResult recordUpload(const CloudClient &client, const QFileInfo &folder, co
 	backup.profileName = metadata.profileName;
 	backup.sceneName = metadata.sceneName;
 
-	// Through a variant, because a service may give the size as a string.
-	const CloudReply reply = client.record(backup, upload.data("size").toVariant().toLongLong());
+	const CloudReply reply = client.record(backup, sizeReceived(upload));
 	if (reply.succeeded())
 		return {true, "云端备份上传成功"};
 	// The list of cloud backups is made from the records, so without one the file cannot be restored.
@@ -122,14 +135,17 @@ UploadResult uploadWorker(const CloudClient &client, const QString &folder, cons
 		return {false, "上传失败: " + error};
 
 	QString packingFailure;
-	const std::optional<CloudReply> upload = packAndUpload(client, QFileInfo(folder), progress, packingFailure);
+	const std::optional<Upload> upload = packAndUpload(client, QFileInfo(folder), progress, packingFailure);
 	if (!upload)
 		return {false, packingFailure.isEmpty() ? "压缩打包失败" : "压缩打包失败: " + packingFailure};
-	if (!upload->succeeded())
-		return {false, describeFailedUpload(*upload), upload->wasRefused()};
+	if (!upload->reply.succeeded())
+		return {false, describeFailedUpload(upload->reply), upload->reply.wasRefused()};
+	if (const qint64 received = sizeReceived(upload->reply); received != upload->zipSize)
+		return {false, QString("上传失败: 服务器收到的文件为 %1 字节，而备份文件为 %2 字节")
+				       .arg(QString::number(received), QString::number(upload->zipSize))};
 
 	progress(90, "正在记录备份信息...");
-	return recordUpload(client, QFileInfo(folder), *upload);
+	return recordUpload(client, QFileInfo(folder), upload->reply);
 }
 
 } // namespace quelvar
