@@ -4,6 +4,44 @@
 
 namespace quelvar::platform {
 
+namespace {
+
+std::wstring finalPathOf(HANDLE handle)
+{
+	std::wstring path(MAX_PATH, L'\0');
+	for (;;) {
+		const DWORD length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
+		if (length == 0)
+			return {};
+		const bool fits = length < path.size();
+		path.resize(length);
+		if (fits)
+			return path;
+	}
+}
+
+// Wine opens what a link to a file points to, whatever the flags say, and shows no link: the handle is the entry's
+// own only when its name is the entry's in its folder.
+bool isHandleOf(HANDLE entry, const std::filesystem::path &path)
+{
+	const HANDLE folder = CreateFileW(path.parent_path().c_str(), FILE_READ_ATTRIBUTES,
+					  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+					  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+	if (folder == INVALID_HANDLE_VALUE)
+		return false;
+	std::wstring expected = finalPathOf(folder);
+	CloseHandle(folder);
+	if (expected.empty())
+		return false;
+	if (expected.back() != L'\\')
+		expected += L'\\';
+	expected += path.filename().wstring();
+	const std::wstring actual = finalPathOf(entry);
+	return CompareStringOrdinal(expected.c_str(), -1, actual.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+} // namespace
+
 // Everything goes through a handle of the entry itself, so that a link goes and what it points to stays: Wine's
 // DeleteFileW removes the file that a link points to, and its RemoveDirectoryW the folder.
 bool removeEntry(const std::filesystem::path &path)
@@ -16,6 +54,10 @@ bool removeEntry(const std::filesystem::path &path)
 					 FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 	if (entry == INVALID_HANDLE_VALUE)
 		return false;
+	if (!isHandleOf(entry, path)) {
+		CloseHandle(entry);
+		return false;
+	}
 
 	// Files copied from a read-only medium keep its flag, which deletion refuses.
 	bool removable = true;
