@@ -80,6 +80,16 @@ class CloudBackup(CloudJourney):
         self.click("云端恢复")
         self.answer("云端恢复", "暂无云端备份记录")
 
+    def test_an_upload_cut_off_by_the_server_is_a_failure(self):
+        answer = '{"success": true, "message": "", "data": {"url": "u", "size": 12}}'.encode()
+        self.service.override("upload.php", read_up_to=1000, body=answer)
+        self.click("上传备份")
+        self.give(cloud.ACCOUNT_CODE, "云端备份")
+        self.find(type="QMessageBox", window="上传备份失败")
+        self.screenshot("cloud-upload-cut-off")
+        self.answer("上传备份失败", "上传失败: ")
+        self.assertFalse([each for each in self.service.requests if "action=record" in each.target])
+
     def test_obs_closes_during_an_upload(self):
         self.service.override("upload.php", delay=120)
         self.click("上传备份")
