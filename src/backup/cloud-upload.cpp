@@ -1,12 +1,14 @@
 #include "backup/cloud-upload.hpp"
 
 #include "backup/backup-format.hpp"
+#include "backup/folders.hpp"
 #include "backup/local-backups.hpp"
 #include "backup/mebibytes.hpp"
 #include "common/archive.hpp"
 #include "common/log.hpp"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -56,6 +58,20 @@ QString zipBackupFolder(const QFileInfo &folder, const QTemporaryDir &into, QStr
 					 : QString::fromStdString(result.output).trimmed();
 	}
 	backupLog.error("压缩打包失败: %s", qUtf8Printable(reason));
+	return {};
+}
+
+// The archive would take in whatever a link points to: another disk's folder, or the user's private files.
+QString firstLinkIn(const QString &folder)
+{
+	const BackupTree tree(folder);
+	if (!tree.holds(folder))
+		return folder;
+	const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+	for (QDirIterator entries(folder, everything, QDirIterator::Subdirectories); entries.hasNext();) {
+		if (const QString entry = entries.next(); !tree.holds(entry))
+			return entry;
+	}
 	return {};
 }
 
@@ -133,6 +149,9 @@ UploadResult uploadWorker(const CloudClient &client, const QString &folder, cons
 {
 	if (const QString error = client.settingsError(); !error.isEmpty())
 		return {false, "上传失败: " + error};
+
+	if (const QString link = firstLinkIn(folder); !link.isEmpty())
+		return {false, "上传失败: 备份中有指向别处的链接，未上传: " + QDir::toNativeSeparators(link)};
 
 	QString packingFailure;
 	const std::optional<Upload> upload = packAndUpload(client, QFileInfo(folder), progress, packingFailure);

@@ -179,6 +179,20 @@ TEST_F(Cloud, NoSecretGoesOverPlainHttpToAnotherMachine)
 	EXPECT_EQ(upload().text, "云端备份上传成功");
 }
 
+TEST_F(Cloud, ABackupWithALinkIsNotUploaded)
+{
+	const QString secret = putFile(root / "私人/photo.png", "private");
+	ASSERT_TRUE(QFile::link(secret, putFile(backup + "/素材/媒体/a.png", "") + ".link"));
+	EXPECT_EQ(upload().text, "上传失败: 备份中有指向别处的链接，未上传: " + backup + "/素材/媒体/a.png.link");
+
+	QFile::remove(backup + "/素材/媒体/a.png.link");
+	const TestFolder elsewhere;
+	ASSERT_TRUE(QFile::link(backup, elsewhere / "链接"));
+	EXPECT_EQ(uploadWorker(CloudClient("demo"), elsewhere / "链接", [](int, const QString &) {}).text,
+		  "上传失败: 备份中有指向别处的链接，未上传: " + elsewhere / "链接");
+	EXPECT_TRUE(service.requests().isEmpty());
+}
+
 TEST_F(Cloud, ALargeBackupHasLongerToBePacked)
 {
 	EXPECT_EQ(packingTimeLimit(backup), 120s);
