@@ -11,7 +11,10 @@ struct RestoreResult {
 	QString error = {};
 	int fontsInstalled = 0;
 	int pathsFixed = 0;
-	QStringList skippedLinks = {}; // Entries of the backup that point elsewhere, and so were not restored.
+	QStringList skippedLinks = {};  // Entries of the backup that point elsewhere, and so were not restored.
+	QStringList addedProfiles = {}; // Under the names that they were given beside the existing ones.
+	QStringList addedCollections = {};
+	QStringList damagedCollections = {}; // Not restored, since OBS could not read them either.
 };
 
 // Each without duplicates, in the order of discovery.

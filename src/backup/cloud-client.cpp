@@ -18,7 +18,7 @@ CloudReply::CloudReply(HttpResult result) : exchange(std::move(result)), body(pa
 
 bool CloudReply::wasRefused() const
 {
-	return !succeeded() && (isReadable() || exchange.statusCode / 100 == 4);
+	return !succeeded() && exchange.error.isEmpty() && (isReadable() || exchange.statusCode / 100 == 4);
 }
 
 QList<CloudBackup> CloudReply::backups() const
@@ -42,6 +42,9 @@ QString CloudClient::settingsError() const
 {
 	if (settings.cloudServer.isEmpty())
 		return "未配置服务地址";
+	// The same rule as for code: the requests carry the account code, and a backup the stream key.
+	if (!isSafeSourceOfCode(settings.cloudServer))
+		return "服务地址必须使用 https（本机地址除外），否则账号码和备份中的推流密钥会以明文发送";
 	return settings.cloudSigningKey.isEmpty() ? "未配置签名密钥" : "";
 }
 

@@ -49,7 +49,8 @@ class CloudClient {
 public:
 	explicit CloudClient(QString accountCode) : accountCode(std::move(accountCode)) {}
 
-	// Says which service setting is missing, if one is. Every request then fails with this, and sends nothing.
+	// Says which service setting is missing or unsafe, if one is. Every request then fails with this, and sends
+	// nothing.
 	QString settingsError() const;
 
 	CloudReply upload(const QString &zip, const QString &name, const HttpProgressCallback &progress) const;

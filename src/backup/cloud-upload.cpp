@@ -1,12 +1,14 @@
 #include "backup/cloud-upload.hpp"
 
 #include "backup/backup-format.hpp"
+#include "backup/folders.hpp"
 #include "backup/local-backups.hpp"
 #include "backup/mebibytes.hpp"
 #include "common/archive.hpp"
 #include "common/log.hpp"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -59,9 +61,28 @@ QString zipBackupFolder(const QFileInfo &folder, const QTemporaryDir &into, QStr
 	return {};
 }
 
+// The archive would take in whatever a link points to: another disk's folder, or the user's private files.
+QString firstLinkIn(const QString &folder)
+{
+	const BackupTree tree(folder);
+	if (!tree.holds(folder))
+		return folder;
+	const QDir::Filters everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+	for (QDirIterator entries(folder, everything, QDirIterator::Subdirectories); entries.hasNext();) {
+		if (const QString entry = entries.next(); !tree.holds(entry))
+			return entry;
+	}
+	return {};
+}
+
+struct Upload {
+	CloudReply reply;
+	qint64 zipSize;
+};
+
 // Nothing when the packing fails, and then the reason.
-std::optional<CloudReply> packAndUpload(const CloudClient &client, const QFileInfo &folder,
-					const OperationProgressCallback &progress, QString &packingFailure)
+std::optional<Upload> packAndUpload(const CloudClient &client, const QFileInfo &folder,
+				    const OperationProgressCallback &progress, QString &packingFailure)
 {
 	const QTemporaryDir scratch = makeScratchFolder(folder.dir());
 	progress(10, "正在打包压缩...");
@@ -70,17 +91,26 @@ std::optional<CloudReply> packAndUpload(const CloudClient &client, const QFileIn
 		return std::nullopt;
 
 	progress(10, "正在上传到云端 (0%)...");
-	return client.upload(zip, folder.fileName(), showUploadProgress(progress));
+	return Upload{client.upload(zip, folder.fileName(), showUploadProgress(progress)), QFileInfo(zip).size()};
 }
 
+// The service's own size of what it received: a string, as some services give it, or a number.
+qint64 sizeReceived(const CloudReply &upload)
+{
+	return upload.data("size").toVariant().toLongLong();
+}
+
+// A failure of the exchange itself, as a body cut off while it was sent, outweighs what the server said.
 QString describeFailedRequest(const CloudReply &reply)
 {
 	const HttpResult &http = reply.http();
+	if (!http.error.isEmpty())
+		return http.error;
 	if (!reply.message().isEmpty())
 		return reply.message();
 	if (!http.body.isEmpty())
 		return QString("HTTP %1 - ").arg(http.statusCode) + QString::fromUtf8(http.body).left(200);
-	return http.error.isEmpty() ? QString("HTTP %1").arg(http.statusCode) : http.error;
+	return QString("HTTP %1").arg(http.statusCode);
 }
 
 QString describeFailedUpload(const CloudReply &reply)
@@ -99,8 +129,7 @@ UploadResult recordUpload(const CloudClient &client, const QFileInfo &folder, co
 	backup.profileName = metadata.profileName;
 	backup.sceneName = metadata.sceneName;
 
-	// Through a variant, because a service may give the size as a string.
-	const CloudReply reply = client.record(backup, upload.data("size").toVariant().toLongLong());
+	const CloudReply reply = client.record(backup, sizeReceived(upload));
 	if (reply.succeeded())
 		return {true, "云端备份上传成功"};
 	// The list of cloud backups is made from the records, so without one the file cannot be restored.
@@ -121,15 +150,21 @@ UploadResult uploadWorker(const CloudClient &client, const QString &folder, cons
 	if (const QString error = client.settingsError(); !error.isEmpty())
 		return {false, "上传失败: " + error};
 
+	if (const QString link = firstLinkIn(folder); !link.isEmpty())
+		return {false, "上传失败: 备份中有指向别处的链接，未上传: " + QDir::toNativeSeparators(link)};
+
 	QString packingFailure;
-	const std::optional<CloudReply> upload = packAndUpload(client, QFileInfo(folder), progress, packingFailure);
+	const std::optional<Upload> upload = packAndUpload(client, QFileInfo(folder), progress, packingFailure);
 	if (!upload)
 		return {false, packingFailure.isEmpty() ? "压缩打包失败" : "压缩打包失败: " + packingFailure};
-	if (!upload->succeeded())
-		return {false, describeFailedUpload(*upload), upload->wasRefused()};
+	if (!upload->reply.succeeded())
+		return {false, describeFailedUpload(upload->reply), upload->reply.wasRefused()};
+	if (const qint64 received = sizeReceived(upload->reply); received != upload->zipSize)
+		return {false, QString("上传失败: 服务器收到的文件为 %1 字节，而备份文件为 %2 字节")
+				       .arg(QString::number(received), QString::number(upload->zipSize))};
 
 	progress(90, "正在记录备份信息...");
-	return recordUpload(client, QFileInfo(folder), *upload);
+	return recordUpload(client, QFileInfo(folder), upload->reply);
 }
 
 } // namespace quelvar

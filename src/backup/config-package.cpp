@@ -87,11 +87,23 @@ QString guessConfigDirectory(const QString &dir)
 	return subfolders.isEmpty() ? dir : guessConfigDirectory(subfolders.first());
 }
 
-// The name is made safe after the suffix has gone, or "...zip" would name the work folder's parent.
+// File systems take names of 255 bytes, or 255 characters on Windows. Room is left for "-<date>-<counter>".
+constexpr qsizetype longestPackageName = 255 - 24;
+
+// As much of the name as fits, in whole characters.
+QString cutToFit(QString name)
+{
+	while (name.toUtf8().size() > longestPackageName)
+		name.chop(name.size() > 1 && name.back().isLowSurrogate() ? 2 : 1);
+	return name;
+}
+
+// The name is made safe after the suffix has gone, or "...zip" would name the work folder's parent, and again after
+// it has been cut, which may leave a space or a dot at its end.
 QString freePackageName(const QString &fileName, const QString &workDir)
 {
-	const QString name =
-		safeFileName(fileName.endsWith(".zip", Qt::CaseInsensitive) ? fileName.chopped(4) : fileName);
+	const QString name = safeFileName(cutToFit(
+		safeFileName(fileName.endsWith(".zip", Qt::CaseInsensitive) ? fileName.chopped(4) : fileName)));
 	return QDir(workDir).exists(name) ? generateUniqueName(name, workDir, false) : name;
 }
 
@@ -135,9 +147,9 @@ struct PackageRun {
 
 	QString fetch(const QString &url, const NewFolder &package) const
 	{
-		const QString failed = "下载失败\n\n请检查网络连接\n%1";
 		if (!package.created)
-			return failed.arg("无法创建文件: " + package.path);
+			return "无法创建文件夹: " + QDir::toNativeSeparators(package.path);
+		const QString failed = "下载失败\n\n请检查网络连接\n%1";
 
 		announce("准备下载配置文件...");
 		const QString zip = package.path + "/package.zip";

@@ -12,7 +12,10 @@ namespace quelvar {
 DebugConfigList fetchDebugConfigs(const QString &password)
 {
 	const QString target = "/quick-debug-config.php?action=get&password=" + queryValue(password);
-	const HttpResult response = httpGet(serviceUrl(readServiceSettings().configServer, target), {});
+	const QString url = serviceUrl(readServiceSettings().configServer, target);
+	if (!url.isEmpty() && !isSafeSourceOfCode(url))
+		return {{}, "一键调试服务地址必须使用 https（本机地址除外），否则密码会以明文发送"};
+	const HttpResult response = httpGet(url, {});
 	if (!response.ok)
 		return {{}, QString("网络请求失败\n\n%1").arg(response.error)};
 

@@ -23,10 +23,10 @@ QString identityOf(const QString &folder)
 
 struct FolderCopy {
 	QStringList failures;
-	QStringList *skippedLinks = nullptr;
+	const BackupTree *within = nullptr;
 	QSet<QString> offLimits; // The folders being read and all that were written: entering one would never end.
 
-	bool isSkipped(const QString &path) const { return skippedLinks && skipIfLink(path, *skippedLinks); }
+	bool isSkipped(const QString &path) const { return within && !within->holds(path); }
 
 	void copy(const QString &from, const QString &to)
 	{
@@ -74,23 +74,37 @@ bool canListFolder(const QString &dir)
 	return !error;
 }
 
-bool copyDirectoryRecursively(const QString &src, const QString &dst, QStringList *failures, QStringList *skippedLinks)
+bool copyDirectoryRecursively(const QString &src, const QString &dst, QStringList *failures, const BackupTree *within)
 {
 	FolderCopy folderCopy;
-	folderCopy.skippedLinks = skippedLinks;
+	folderCopy.within = within;
 	folderCopy.copy(src, dst);
 	if (failures)
 		failures->append(folderCopy.failures);
 	return folderCopy.failures.isEmpty();
 }
 
-bool skipIfLink(const QString &path, QStringList &skippedLinks)
+BackupTree::BackupTree(const QString &folder) : root(QDir::cleanPath(QDir(folder).absolutePath())) {}
+
+bool BackupTree::holds(const QString &path) const
 {
-	if (!platform::isLink(toPath(path)))
+	const QString relative = QDir(root).relativeFilePath(QDir::cleanPath(QDir(root).absoluteFilePath(path)));
+	if (relative == ".." || relative.startsWith("../") || QDir::isAbsolutePath(relative))
 		return false;
-	backupLog.warning("⚠️ 跳过链接，不跟随: %s", qUtf8Printable(path));
-	skippedLinks.append(QDir::toNativeSeparators(path));
-	return true;
+
+	QString entry = root;
+	const QStringList steps = relative == "." ? QStringList() : relative.split('/');
+	for (qsizetype step = 0;; entry += '/' + steps[step++]) {
+		if (platform::isLink(toPath(entry))) {
+			if (!links.contains(QDir::toNativeSeparators(entry))) {
+				backupLog.warning("⚠️ 跳过链接，不跟随: %s", qUtf8Printable(entry));
+				links.append(QDir::toNativeSeparators(entry));
+			}
+			return false;
+		}
+		if (step == steps.size() || !QFileInfo::exists(entry))
+			return true;
+	}
 }
 
 std::optional<QByteArray> readFileOrLog(const QString &path)

@@ -56,6 +56,7 @@ QByteArray readAt(QFile &file, qint64 offset, qint64 size)
 
 constexpr qint64 collectionHeaderSize = 12;
 constexpr qint64 offsetSize = 4;
+constexpr qint64 mostFontsInACollection = 256; // The largest ones known hold a few dozen.
 
 // Where the table directory of each font in the file begins: one place, or one for each font of a collection.
 std::vector<qint64> findTableDirectories(QFile &file)
@@ -66,13 +67,16 @@ std::vector<qint64> findTableDirectories(QFile &file)
 		return {0};
 	if (tag != "ttcf" || header.size() < collectionHeaderSize + offsetSize)
 		return {};
-	// A damaged count may claim more fonts than the file has room for, or none.
+	// A damaged count may claim more fonts than the file has room for, or none, and its offsets may repeat: each
+	// font is read once, and no more of them than any collection has.
 	const qint64 room = (file.size() - collectionHeaderSize) / offsetSize;
-	const qint64 count = std::clamp<qint64>(fieldAt<quint32>(header, 8), 1, room);
+	const qint64 count = std::clamp<qint64>(fieldAt<quint32>(header, 8), 1, std::min(room, mostFontsInACollection));
 	const QByteArray offsets = readAt(file, collectionHeaderSize, count * offsetSize);
 	std::vector<qint64> directories;
-	for (qint64 at = 0; at + offsetSize <= offsets.size(); at += offsetSize)
-		directories.push_back(fieldAt<quint32>(offsets, at));
+	for (qint64 at = 0; at + offsetSize <= offsets.size(); at += offsetSize) {
+		if (const qint64 directory = fieldAt<quint32>(offsets, at); !std::ranges::count(directories, directory))
+			directories.push_back(directory);
+	}
 	return directories;
 }
 

@@ -3,6 +3,7 @@
 #include "backup/backup-manager.hpp"
 #include "backup/font-name.hpp"
 #include "common/files.hpp"
+#include "common/safe-name.hpp"
 #include "common/workers.hpp"
 #include "platform/font-store.hpp"
 
@@ -14,33 +15,6 @@ using platform::FontReach;
 using platform::FontScope;
 
 namespace {
-
-QString findInFolder(const QString &face, const QDir &folder)
-{
-	backupLog.info("搜索目录: %s", qUtf8Printable(folder.path()));
-	const QStringList names = folder.entryList(QDir::Files);
-	backupLog.info("目录中有 %d 个文件", static_cast<int>(names.size()));
-
-	int examined = 0;
-	for (const QString &name : names) {
-		if (!isFontFile(name) || stopRequested())
-			continue;
-		++examined;
-		const QString path = folder.absoluteFilePath(name);
-		// A scene names the font in the language of the Windows that saved it.
-		const QStringList families = readFontFamilyNames(path);
-		if (families.isEmpty())
-			continue;
-		backupLog.info("检查字体文件: %s -> 内部名称: %s", qUtf8Printable(name),
-			       qUtf8Printable(families.join(", ")));
-		if (families.contains(face, Qt::CaseInsensitive)) {
-			backupLog.info("✅ 找到匹配字体: %s", qUtf8Printable(path));
-			return path;
-		}
-	}
-	backupLog.info("该目录检查了 %d 个字体文件，未找到匹配", examined);
-	return {};
-}
 
 // Puts the font into the fonts folder, unless a file of its name is there. False when there is no more to do.
 bool placeFont(const QString &source, const QString &target, FontScope scope)
@@ -64,10 +38,35 @@ bool placeFont(const QString &source, const QString &target, FontScope scope)
 	return true;
 }
 
+// The backup's font keeps its file name unless a font of another family has it, which stays: then it takes the
+// name with its family beside it. Empty when that is another's too.
+QString targetFor(const QString &source, const QDir &folder)
+{
+	const QFileInfo file(source);
+	const QString family = readFontFamilyName(source);
+	const auto isFree = [&family](const QString &target) {
+		return family.isEmpty() || !QFileInfo::exists(target) ||
+		       readFontFamilyName(target).compare(family, Qt::CaseInsensitive) == 0;
+	};
+	if (const QString target = folder.filePath(file.fileName()); isFree(target))
+		return target;
+	const QString besideIt = folder.filePath(
+		safeFileName(QString("%1 (%2).%3").arg(file.completeBaseName(), family, file.suffix())));
+	if (isFree(besideIt)) {
+		backupLog.info("字体文件名已被另一字体占用，改名安装: %s -> %s", qUtf8Printable(file.fileName()),
+			       qUtf8Printable(QFileInfo(besideIt).fileName()));
+		return besideIt;
+	}
+	backupLog.error("字体文件名已被其他字体占用，未恢复: %s", qUtf8Printable(file.fileName()));
+	return {};
+}
+
 bool installFont(const QString &source, const QDir &folder, FontScope scope)
 {
-	const QString name = QFileInfo(source).fileName();
-	const QString target = folder.filePath(name);
+	const QString target = targetFor(source, folder);
+	if (target.isEmpty())
+		return false;
+	const QString name = QFileInfo(target).fileName();
 	const bool wasThere = QFileInfo::exists(target);
 	if (!placeFont(source, target, scope))
 		return false;
@@ -114,20 +113,61 @@ QStringList installedFontFolders()
 	return folders;
 }
 
-QString findFontFile(const QString &face, const QStringList &folders)
+QString InstalledFonts::findInFolder(const QString &face, const QString &folder)
+{
+	backupLog.info("搜索目录: %s", qUtf8Printable(folder));
+	if (!filesIn.contains(folder)) {
+		QStringList &files = filesIn[folder];
+		for (const QString &name : QDir(folder).entryList(QDir::Files))
+			files.append(QDir(folder).absoluteFilePath(name));
+	}
+	const QStringList &files = filesIn[folder];
+	backupLog.info("目录中有 %d 个文件", static_cast<int>(files.size()));
+
+	int examined = 0;
+	for (const QString &path : files) {
+		if (!isFontFile(path) || stopRequested())
+			continue;
+		++examined;
+		if (!familiesOf.contains(path)) {
+			// A scene names the font in the language of the Windows that saved it.
+			familiesOf[path] = readFontFamilyNames(path);
+			if (!familiesOf[path].isEmpty())
+				backupLog.info("检查字体文件: %s -> 内部名称: %s",
+					       qUtf8Printable(QFileInfo(path).fileName()),
+					       qUtf8Printable(familiesOf[path].join(", ")));
+		}
+		if (familiesOf[path].contains(face, Qt::CaseInsensitive)) {
+			backupLog.info("✅ 找到匹配字体: %s", qUtf8Printable(path));
+			return path;
+		}
+	}
+	backupLog.info("该目录检查了 %d 个字体文件，未找到匹配", examined);
+	return {};
+}
+
+QString InstalledFonts::find(const QString &face)
 {
 	if (face.isEmpty())
 		return {};
+	if (const auto known = found.constFind(face.toCaseFolded()); known != found.cend())
+		return *known;
 
 	backupLog.info("开始查找字体 '%s'，搜索 %d 个目录", qUtf8Printable(face), static_cast<int>(folders.size()));
+	QString &path = found[face.toCaseFolded()];
 	for (const QString &folder : folders) {
 		if (!QFileInfo(folder).isDir())
 			backupLog.warning("字体目录不存在: %s", qUtf8Printable(folder));
-		else if (const QString path = findInFolder(face, folder); !path.isEmpty())
+		else if (path = findInFolder(face, folder); !path.isEmpty())
 			return path;
 	}
 	backupLog.warning("⚠️ 所有目录搜索完毕，未找到字体 '%s'", qUtf8Printable(face));
 	return {};
+}
+
+QString findFontFile(const QString &face, const QStringList &folders)
+{
+	return InstalledFonts(folders).find(face);
 }
 
 int BackupManager::installFonts(const QStringList &fontFiles)

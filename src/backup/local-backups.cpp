@@ -46,10 +46,16 @@ QString formatBackupSize(qint64 bytes)
 QString restoreSummaryAndOffer(const RestoreResult &result)
 {
 	QString text;
+	if (!result.addedProfiles.isEmpty())
+		text += QString("✓ 新增配置文件: %1\n").arg(result.addedProfiles.join("、"));
+	if (!result.addedCollections.isEmpty())
+		text += QString("✓ 新增场景集合: %1\n").arg(result.addedCollections.join("、"));
 	if (result.pathsFixed > 0)
 		text += QString("✓ 修复路径: %1 个\n").arg(result.pathsFixed);
 	if (result.fontsInstalled > 0)
 		text += QString("✓ 安装字体: %1 个\n").arg(result.fontsInstalled);
+	if (!result.damagedCollections.isEmpty())
+		text += QString("⚠ 场景集合已损坏，未恢复: %1\n").arg(result.damagedCollections.join("、"));
 	if (!result.skippedLinks.isEmpty())
 		text += QString("⚠ 跳过链接（未恢复）: %1 个\n").arg(result.skippedLinks.size()) +
 			result.skippedLinks.join('\n') + '\n';

@@ -68,18 +68,31 @@ public:
 
 	RestoreResult run()
 	{
+		runSteps();
+		result.skippedLinks = paths.tree.linksMet();
+		return result;
+	}
+
+private:
+	void runSteps()
+	{
 		reportProgress(progress, 10, "检查备份文件路径配置...");
 		if (!checkReadable(backup.path()))
-			return result;
-		skipIfLink(backup.filePath(backupEntry::index), result.skippedLinks);
+			return;
+		// Everything in it would be skipped, and the restore would seem to have worked.
+		if (!paths.tree.holds(paths.tree.folder())) {
+			result.error = "备份文件夹是指向别处的链接，未恢复: " + QDir::toNativeSeparators(backup.path());
+			backupLog.error("%s", qUtf8Printable(result.error));
+			return;
+		}
 		patchLocations();
 
 		reportProgress(progress, 20, "正在恢复配置文件...");
 		if (!restoreProfiles())
-			return result;
+			return;
 		reportProgress(progress, 40, "正在恢复场景文件...");
 		if (!restoreSceneCollections())
-			return result;
+			return;
 
 		reportProgress(progress, 60, "正在合并全局配置...");
 		if (backup.exists(backupEntry::globalIni))
@@ -91,10 +104,8 @@ public:
 
 		reportProgress(progress, 100, "恢复完成！");
 		result.success = true;
-		return result;
 	}
 
-private:
 	bool failOn(const QString &path)
 	{
 		result.error = "无法恢复: " + QDir::toNativeSeparators(path);
@@ -115,7 +126,7 @@ private:
 	void patchLocations()
 	{
 		const QString file = backup.filePath(backupEntry::globalIni);
-		if (skipIfLink(file, result.skippedLinks))
+		if (!paths.tree.holds(file))
 			return;
 		const QString text = fromWindowsText(readFile(file).value_or(QByteArray()));
 		if (const QString patched = withLocations(text, configDir); patched != text)
@@ -125,7 +136,7 @@ private:
 	bool restoreProfiles()
 	{
 		const QDir source = sourceFolder(backupEntry::profiles, backupEntry::legacyProfiles);
-		if (!source.exists() || skipIfLink(source.path(), result.skippedLinks))
+		if (!source.exists() || !paths.tree.holds(source.path()))
 			return true;
 		return checkReadable(source.path()) &&
 		       std::ranges::all_of(source.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot),
@@ -134,7 +145,7 @@ private:
 
 	bool restoreProfile(const QFileInfo &source)
 	{
-		if (skipIfLink(source.filePath(), result.skippedLinks))
+		if (!paths.tree.holds(source.filePath()))
 			return true;
 		const QDir profiles(profilesFolder(configDir));
 		QString name = source.fileName();
@@ -146,19 +157,20 @@ private:
 		if (!QDir().mkpath(profiles.path()) || !profiles.mkdir(name))
 			return failOn(target);
 		QStringList failures;
-		if (!copyDirectoryRecursively(source.filePath(), target, &failures, &result.skippedLinks) ||
+		if (!copyDirectoryRecursively(source.filePath(), target, &failures, &paths.tree) ||
 		    !nameProfile(target, name)) {
 			QDir(target).removeRecursively();
 			return failOn(failures.value(0, target + "/basic.ini"));
 		}
 		lastProfile = name;
+		result.addedProfiles.append(name);
 		return true;
 	}
 
 	bool restoreSceneCollections()
 	{
 		const QDir source = sourceFolder(backupEntry::scenes, backupEntry::legacyScenes);
-		if (!source.exists() || skipIfLink(source.path(), result.skippedLinks))
+		if (!source.exists() || !paths.tree.holds(source.path()))
 			return true;
 		if (!checkReadable(source.path()))
 			return false;
@@ -166,8 +178,7 @@ private:
 		const QString scenes = sceneCollectionsFolder(configDir);
 		QDir().mkpath(scenes);
 		QFileInfoList files = source.entryInfoList({"*.json"}, QDir::Files);
-		files.removeIf(
-			[this](const QFileInfo &file) { return skipIfLink(file.filePath(), result.skippedLinks); });
+		files.removeIf([this](const QFileInfo &file) { return !paths.tree.holds(file.filePath()); });
 		const int total = static_cast<int>(files.size());
 		for (int number = 1; number <= total; ++number) {
 			const QFileInfo &file = files[number - 1];
@@ -184,37 +195,42 @@ private:
 		return true;
 	}
 
-	// It is edited in memory and written once, so that OBS never sees it with its old name or paths.
+	// It is edited in memory and written once, so that OBS never sees it with its old name or paths. One that does
+	// not parse is left out and named: OBS would start with an empty collection in its place.
 	bool restoreSceneCollection(const QString &source, const QString &name)
 	{
-		std::optional<QByteArray> json = readFileOrLog(source);
+		const std::optional<QByteArray> json = readFileOrLog(source);
 		if (!json || stopRequested())
 			return failOn(source);
-
-		if (std::optional<QJsonValue> collection = parseSceneCollection(*json)) {
-			const int count = rewriteScenePathsForRestore(*collection, paths);
-			backupLog.info("恢复路径修复完成，修改了 %d 个路径", count);
-			result.pathsFixed += count;
-			QJsonObject root = collection->toObject();
-			root["name"] = name;
-			json = QJsonDocument(root).toJson();
+		std::optional<QJsonValue> collection = parseSceneCollection(*json);
+		if (!collection) {
+			backupLog.error("场景集合已损坏，未恢复: %s", qUtf8Printable(source));
+			result.damagedCollections.append(QFileInfo(source).completeBaseName());
+			return true;
 		}
 
+		const int count = rewriteScenePathsForRestore(*collection, paths);
+		backupLog.info("恢复路径修复完成，修改了 %d 个路径", count);
+		result.pathsFixed += count;
+		QJsonObject root = collection->toObject();
+		root["name"] = name;
+
 		const QString target = sceneCollectionFile(configDir, name);
-		if (!writeFileOrLog(target, *json))
+		if (!writeFileOrLog(target, QJsonDocument(root).toJson()))
 			return failOn(target);
 		lastCollection = name;
+		result.addedCollections.append(name);
 		return true;
 	}
 
 	void restoreFonts()
 	{
 		const QDir source = sourceFolder(backupEntry::fonts, backupEntry::legacyFonts);
-		if (skipIfLink(source.path(), result.skippedLinks))
+		if (!paths.tree.holds(source.path()))
 			return;
 		QStringList fonts;
 		for (const QFileInfo &file : source.entryInfoList(QDir::Files)) {
-			if (isFontFile(file.fileName()) && !skipIfLink(file.filePath(), result.skippedLinks))
+			if (isFontFile(file.fileName()) && paths.tree.holds(file.filePath()))
 				fonts.append(file.absoluteFilePath());
 		}
 		if (fonts.isEmpty())

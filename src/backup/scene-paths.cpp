@@ -4,7 +4,6 @@
 #include "common/files.hpp"
 #include "common/json.hpp"
 #include "common/log.hpp"
-#include "platform/links.hpp"
 
 #include <QDir>
 #include <QJsonArray>
@@ -122,20 +121,24 @@ bool isAbsoluteOnAnySystem(const QString &path)
 	return path.startsWith('/') || path.mid(1).startsWith(':') || withSlashes(path).startsWith("//");
 }
 
-// Nothing for a path that climbs out: a package could show the viewers the profile that lies near the backups.
-std::optional<QString> anchored(const QString &relativePath, const QString &backupDir)
+// Nothing for a path that climbs out, or that leads through a link: a package could show the viewers the profile
+// that lies near the backups, or any other file of the user's.
+std::optional<QString> anchored(const QString &relativePath, const RestoredBackup &backup)
 {
 	const QString path = withSlashes(relativePath);
 	if (QDir::cleanPath(path).section('/', 0, 0) == "..")
 		return std::nullopt;
-	return QDir(backupDir).absolutePath() + '/' + QDir::toNativeSeparators(path);
+	const QString resolved = backup.tree.folder() + '/' + QDir::toNativeSeparators(path);
+	if (!backup.tree.holds(resolved))
+		return std::nullopt;
+	return resolved;
 }
 
-std::optional<QString> resolveRelative(const QString &path, const QString &backupDir)
+std::optional<QString> resolveRelative(const QString &path, const RestoredBackup &backup)
 {
 	if (!withSlashes(path).startsWith("assets/", Qt::CaseInsensitive) && !withSlashes(path).startsWith("素材/"))
 		return std::nullopt;
-	std::optional<QString> resolved = anchored(path, backupDir);
+	std::optional<QString> resolved = anchored(path, backup);
 	if (resolved)
 		backupLog.info("相对路径修复: %s -> %s", qUtf8Printable(path), qUtf8Printable(*resolved));
 	return resolved;
@@ -144,19 +147,19 @@ std::optional<QString> resolveRelative(const QString &path, const QString &backu
 // The index tells which of the files of one name a path had, whether or not the scene file was rewritten.
 std::optional<QString> resolveByIndex(const QString &path, const RestoredBackup &backup)
 {
-	std::optional<QString> resolved = anchored(backup.index->value(path).toString(), backup.folder);
+	std::optional<QString> resolved = anchored(backup.index->value(path).toString(), backup);
 	if (!resolved || !QFileInfo(*resolved).isFile())
 		return std::nullopt;
 	backupLog.info("按索引查找成功: %s -> %s", qUtf8Printable(path), qUtf8Printable(*resolved));
 	return resolved;
 }
 
-std::optional<QString> resolveByFileName(const QString &path, const QString &backupDir)
+std::optional<QString> resolveByFileName(const QString &path, const RestoredBackup &backup)
 {
 	const QString name = withSlashes(path).section('/', -1);
 	for (const auto &[folder, logTag] : foldersToSearch) {
-		const QString resolved = QDir(backupDir).absoluteFilePath(folder) + '/' + name;
-		if (!QFileInfo(resolved).isFile())
+		const QString resolved = backup.tree.folder() + '/' + folder + '/' + name;
+		if (!QFileInfo(resolved).isFile() || !backup.tree.holds(resolved))
 			continue;
 		backupLog.info("按文件名查找成功%s: %s -> %s", logTag, qUtf8Printable(path), qUtf8Printable(resolved));
 		return resolved;
@@ -173,7 +176,7 @@ std::optional<QString> resolveAbsolute(const QString &path, const RestoredBackup
 		if (at < 0)
 			continue;
 		std::optional<QString> resolved =
-			anchored(path.mid(withSlashes(marker).startsWith('/') ? at + 1 : at), backup.folder);
+			anchored(path.mid(withSlashes(marker).startsWith('/') ? at + 1 : at), backup);
 		// The user's own folders may have such names too.
 		if (!resolved || (!QFileInfo::exists(*resolved) && QFileInfo::exists(path)))
 			return std::nullopt;
@@ -181,7 +184,7 @@ std::optional<QString> resolveAbsolute(const QString &path, const RestoredBackup
 		return resolved;
 	}
 	// Another file of its name must not take the place of one that was not backed up, gone or not.
-	return backup.index ? std::nullopt : resolveByFileName(path, backup.folder);
+	return backup.index ? std::nullopt : resolveByFileName(path, backup);
 }
 
 } // namespace
@@ -200,12 +203,12 @@ int rewriteScenePathsForBackup(QJsonValue &value, const QHash<QString, QString> 
 	return rewriteScenePaths(value, [&newPaths](const QString &path) { return newPaths.value(path, path); });
 }
 
-RestoredBackup::RestoredBackup(const QString &folder) : folder(folder)
+RestoredBackup::RestoredBackup(const QString &folder) : tree(folder)
 {
 	// A backup that has none, or a damaged one, may hold a copy of any file. One that links elsewhere is not its
 	// own.
-	const QString file = QDir(folder).filePath(backupEntry::index);
-	if (platform::isLink(toPath(file)))
+	const QString file = tree.folder() + '/' + backupEntry::index;
+	if (!tree.holds(file))
 		return;
 	if (ParsedObject read = readJsonObject(file))
 		index = std::move(read.object);
@@ -221,7 +224,7 @@ QString resolveRestoredPath(const QString &path, const RestoredBackup &backup)
 	if (path.isEmpty())
 		return path;
 	const std::optional<QString> resolved =
-		isAbsoluteOnAnySystem(path) ? resolveAbsolute(path, backup) : resolveRelative(path, backup.folder);
+		isAbsoluteOnAnySystem(path) ? resolveAbsolute(path, backup) : resolveRelative(path, backup);
 	if (!resolved)
 		backupLog.info("路径无法识别，保持原样: %s", qUtf8Printable(path));
 	return resolved.value_or(path);

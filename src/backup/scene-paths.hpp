@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backup/folders.hpp"
+
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,7 +21,7 @@ struct RestoredBackup {
 	// Reads the backup's index, once for the whole restore.
 	explicit RestoredBackup(const QString &folder);
 
-	QString folder;
+	BackupTree tree;                  // A path leads only to what it holds, and never through a link.
 	std::optional<QJsonObject> index; // Where the backup run put each file that it found.
 };
 int rewriteScenePathsForRestore(QJsonValue &value, const RestoredBackup &backup);

@@ -47,7 +47,7 @@ void addExistingMediaPaths(const QJsonObject &sourceSettings, QStringList &media
 		addIfExisting(sourceSettings[key].toString(), mediaFiles);
 }
 
-void addFontFile(const QJsonValue &font, QStringList &fontFiles)
+void addFontFile(const QJsonValue &font, InstalledFonts &installed, QStringList &fontFiles)
 {
 	const QString face = font["face"].toString();
 	if (face.isEmpty())
@@ -55,7 +55,7 @@ void addFontFile(const QJsonValue &font, QStringList &fontFiles)
 
 	backupLog.info("找到字体源: face='%s', style='%s'", qUtf8Printable(face),
 		       qUtf8Printable(font["style"].toString()));
-	const QString path = findFontFile(face);
+	const QString path = installed.find(face);
 	if (path.isEmpty()) {
 		backupLog.warning("⚠️ 未找到字体文件: %s", qUtf8Printable(face));
 		return;
@@ -86,9 +86,10 @@ SceneResourceScan BackupManager::scanSceneResources(const QString &configDir, co
 	collectFilterSettings(collection.object, filters);
 
 	SceneResourceScan scan;
+	InstalledFonts installed;
 	for (const QJsonObject &settings : sources) {
 		addExistingMediaPaths(settings, scan.mediaFiles);
-		addFontFile(settings["font"], scan.fontFiles);
+		addFontFile(settings["font"], installed, scan.fontFiles);
 	}
 	backupLog.info("字体收集完成，共 %d 个字体文件", static_cast<int>(scan.fontFiles.size()));
 	for (const QJsonObject &settings : filters)

@@ -187,6 +187,18 @@ public:
 
 	qint64 length() const { return total; }
 
+	// A server may answer and close before it has read the whole body: then the file did not arrive.
+	HttpResult send(const HttpRequest &request)
+	{
+		HttpResult result = run(request);
+		if (result.ok && sent < total) {
+			result.ok = false;
+			result.error =
+				QString("上传未完成：只发送了 %1 / %2 字节，服务器就结束了连接").arg(sent).arg(total);
+		}
+		return result;
+	}
+
 private:
 	size_t readBody(std::span<char> buffer) override
 	{
@@ -317,7 +329,7 @@ HttpResult httpUploadMultipart(const QString &url, const QString &filePath, cons
 	HttpRequest request = postRequest(url, frame.contentType, upload.length());
 	request.sendTimeout = request.receiveTimeout =
 		std::max<std::chrono::milliseconds>(5min, (file.size() / 1048576 + 1) * 30s);
-	return upload.run(request);
+	return upload.send(request);
 }
 
 HttpProgressCallback oncePerPercent(HttpProgressCallback progress)

@@ -36,6 +36,7 @@ HttpResult httpDownloadCode(const QString &url, const QString &filePath, const Q
 
 HttpResult httpPostJson(const QString &url, const QByteArray &json);
 
+// A success only when the whole body was sent, whatever the server answered.
 HttpResult httpUploadMultipart(const QString &url, const QString &filePath, const QString &fileField,
 			       const QMap<QString, QString> &fields, const HttpProgressCallback &progress);
 

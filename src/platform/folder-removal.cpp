@@ -55,6 +55,10 @@ bool removeAllBut(const fs::path &folder, const fs::path &kept)
 
 FolderRemoval removeFolderUnlessInUse(const fs::path &folder, const fs::path &last)
 {
+	// Like every entry in it, a folder that is a link goes as a link: what it points to is not the backup's.
+	if (isLink(folder))
+		return removeEntry(folder) ? FolderRemoval::removed : FolderRemoval::failed;
+
 	fs::path renamed = folder;
 	renamed += ".deleting";
 	std::error_code error;

@@ -28,8 +28,7 @@ bool OBSDebugHandler::downloadAndRestore(const QString &downloadUrl, const QStri
 
 void OBSDebugHandler::offerRestart(const PackageResult &package) const
 {
-	const QString text = "配置恢复成功！\n\n" + QString("✓ 配置名称: %1\n").arg(package.name) +
-			     restoreSummaryAndOffer(package.restored);
+	const QString text = "配置恢复成功！\n\n" + restoreSummaryAndOffer(package.restored);
 	if (askYesNo(parent, "恢复成功", text, DefaultAnswer::Yes))
 		restartObs(parent, QCoreApplication::applicationFilePath(), ScriptPath::Short);
 }

@@ -181,7 +181,7 @@ void QuelvarSettingsDialog::onRestoreClicked()
 	if (warnIfBusy())
 		return;
 	const QString folder = selectedBackupOrTell("请选择要恢复的备份");
-	if (folder.isEmpty() || !askYesNo(this, "确认", "将覆盖当前OBS配置，是否继续？", DefaultAnswer::No))
+	if (folder.isEmpty() || !askYesNo(this, "确认", restoreQuestion, DefaultAnswer::No))
 		return;
 
 	setBusy(true);

@@ -1,6 +1,7 @@
 #include "ui/settings-dialog.hpp"
 
 #include "backup/cloud-upload.hpp"
+#include "backup/local-backups.hpp"
 #include "common/prompts.hpp"
 #include "ui/cloud-backup-chooser.hpp"
 
@@ -106,7 +107,7 @@ std::optional<CloudBackup> QuelvarSettingsDialog::chooseCloudBackup()
 		return std::nullopt;
 
 	const QString question =
-		QString("将从云端下载并恢复配置，会覆盖当前OBS配置，是否继续？\n\n%1").arg(chosen->fileName);
+		QString("将从云端下载此备份。%1\n\n%2").arg(QString(restoreQuestion), chosen->fileName);
 	return askYesNo(this, "确认云端恢复", question, DefaultAnswer::No) ? chosen : std::nullopt;
 }
 

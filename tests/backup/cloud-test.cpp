@@ -1,4 +1,5 @@
 #include "backup/cloud-upload.hpp"
+#include "backup/debug-configs.hpp"
 
 #include "common/archive.hpp"
 #include "common/module-folders.hpp"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -138,6 +140,59 @@ TEST_F(Cloud, WordsEveryOutcomeOfAnUpload)
 	EXPECT_TRUE(log.contains(packingFailure));
 }
 
+TEST_F(Cloud, AnUploadIsASuccessOnlyWhenTheWholeFileArrived)
+{
+	QList<quint32> noise(8 * 1048576 / 4);
+	QRandomGenerator(2).fillRange(noise.data(), noise.size());
+	putFile(backup + "/素材/媒体/a.mp4", QByteArray(reinterpret_cast<const char *>(noise.constData()), 8 << 20));
+	const QString answer = R"({"success": true, "message": "", "data": {"url": "u", "size": 12}})";
+
+	service.override("upload", {{"read_up_to", 1 << 20}, {"body", answer}});
+	const UploadResult cutOff = upload();
+	EXPECT_FALSE(cutOff.ok);
+	EXPECT_FALSE(cutOff.refused);
+	EXPECT_THAT(cutOff.text, HasText(QRegularExpression("^上传失败: 上传未完成：只发送了 \\d+ / \\d+ 字节")));
+
+	service.override("upload", {{"body", answer}});
+	const UploadResult smaller = upload();
+	EXPECT_FALSE(smaller.ok);
+	EXPECT_THAT(smaller.text,
+		    HasText(QRegularExpression("^上传失败: 服务器收到的文件为 12 字节，而备份文件为 \\d+ 字节$")));
+	EXPECT_TRUE(service.requests("record").isEmpty());
+}
+
+TEST_F(Cloud, NoSecretGoesOverPlainHttpToAnotherMachine)
+{
+	const QString refusal = "服务地址必须使用 https（本机地址除外），否则账号码和备份中的推流密钥会以明文发送";
+	for (const char *address : {"http://10.9.9.9", "HTTP://localhost.example", "http://127.0.0.1.example:80"}) {
+		changeSetting("CloudServer", address);
+		EXPECT_EQ(upload().text, "上传失败: " + refusal);
+		EXPECT_EQ(CloudClient("demo").list().http().error, refusal);
+		EXPECT_EQ(CloudClient("demo").remove("1").http().error, refusal);
+	}
+	changeSetting("ConfigServer", "http://10.9.9.9");
+	EXPECT_EQ(fetchDebugConfigs("password").error,
+		  "一键调试服务地址必须使用 https（本机地址除外），否则密码会以明文发送");
+	EXPECT_TRUE(service.requests().isEmpty());
+
+	changeSetting("CloudServer", service.url());
+	EXPECT_EQ(upload().text, "云端备份上传成功");
+}
+
+TEST_F(Cloud, ABackupWithALinkIsNotUploaded)
+{
+	const QString secret = putFile(root / "私人/photo.png", "private");
+	ASSERT_TRUE(QFile::link(secret, putFile(backup + "/素材/媒体/a.png", "") + ".link"));
+	EXPECT_EQ(upload().text, "上传失败: 备份中有指向别处的链接，未上传: " + backup + "/素材/媒体/a.png.link");
+
+	QFile::remove(backup + "/素材/媒体/a.png.link");
+	const TestFolder elsewhere;
+	ASSERT_TRUE(QFile::link(backup, elsewhere / "链接"));
+	EXPECT_EQ(uploadWorker(CloudClient("demo"), elsewhere / "链接", [](int, const QString &) {}).text,
+		  "上传失败: 备份中有指向别处的链接，未上传: " + elsewhere / "链接");
+	EXPECT_TRUE(service.requests().isEmpty());
+}
+
 TEST_F(Cloud, ALargeBackupHasLongerToBePacked)
 {
 	EXPECT_EQ(packingTimeLimit(backup), 120s);
@@ -149,11 +204,17 @@ TEST_F(Cloud, ALargeBackupHasLongerToBePacked)
 
 TEST_F(Cloud, TakesASizeAsTextAndAnIdAsANumber)
 {
-	service.override("upload", {{"body", R"({"success": true, "data": {"url": "u", "size": "5000000000"}})"}});
+	upload();
+	const qint64 size = QJsonDocument::fromJson(service.requests("record").first()["body"].toString().toUtf8())
+				    .object()["fileSize"]
+				    .toInteger();
+	service.override("upload",
+			 {{"body", QString(R"({"success": true, "data": {"url": "u", "size": "%1"}})").arg(size)}});
 	upload();
 	EXPECT_THAT(
-		service.requests("record").first()["body"].toString(),
-		HasText(R"({"activationCode":"demo","fileName":"it's [1].zip","fileSize":5000000000,"fileUrl":"u",)"));
+		service.requests("record").last()["body"].toString(),
+		HasText(QString(R"({"activationCode":"demo","fileName":"it's [1].zip","fileSize":%1,"fileUrl":"u",)")
+				.arg(size)));
 
 	service.override("list", {{"body", R"({"success": true, "data": {"backups": [{"id": 12345678}]}})"}});
 	EXPECT_EQ(CloudClient("demo").list().backups().value(0).id, "12345678");

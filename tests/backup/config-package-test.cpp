@@ -5,6 +5,7 @@
 #include "support/log-capture.hpp"
 #include "support/qt.hpp"
 #include "support/stand-in.hpp"
+#include "support/test-files.hpp"
 #include "support/zip-builder.hpp"
 
 #include <QDate>
@@ -67,6 +68,28 @@ TEST_F(ConfigPackage, AnyNameGivesANewFolderInsideTheWorkFolder)
 			  QStringList({"metadata.json", "profiles/P/basic.ini", "scenes/S.json"}));
 		EXPECT_EQ(filesBelow(root.path()).size(), before.size() + 3);
 	}
+}
+
+TEST_F(ConfigPackage, ALongNameIsCutToWhatTheFileSystemTakes)
+{
+	const QString today = QDate::currentDate().toString("-yyyyMMdd-");
+	const QString ascii = QString(300, 'a'), chinese = QString(300, u'备');
+	const std::pair<QString, QString> cases[] = {
+		{ascii + ".zip", ascii.left(231)},
+		{ascii, ascii.left(231) + today + "0"},
+		{chinese, chinese.left(77)},
+		{QString(230, 'b') + "  .x", QString(230, 'b')},
+	};
+	for (const auto &[given, folder] : cases) {
+		const PackageResult result = restore(goodUrl, given);
+		EXPECT_TRUE(result.restored.success) << result.restored.error.toStdString();
+		EXPECT_EQ(result.name, folder);
+		EXPECT_TRUE(QFileInfo(workDir + '/' + folder + "/metadata.json").isFile());
+	}
+
+	const Immutable work(workDir);
+	EXPECT_EQ(restore(goodUrl, "新").restored.error,
+		  "无法创建文件夹: " + QDir::toNativeSeparators(workDir + "/新"));
 }
 
 TEST_F(ConfigPackage, ABadPackageIsRefusedAndLeavesNoTrace)

@@ -187,6 +187,41 @@ TEST_F(Fonts, EveryFontOfACollectionIsKnownByItsNames)
 	EXPECT_THAT(readFontFamilyNames(put("none.ttc", collectionOf(fonts, 0))), ElementsAre("Song"));
 }
 
+qint64 bytesReadSoFar()
+{
+	const QString io = QString::fromLatin1(contentsOf("/proc/self/io"));
+	return io.section("rchar: ", 1).section('\n', 0, 0).toLongLong();
+}
+
+TEST_F(Fonts, ADamagedCollectionCostsNoMoreThanAnyOther)
+{
+	// It claims 0xFFFFFFFF fonts, and has a million offsets, all to its one font.
+	constexpr int count = 1'000'000;
+	constexpr int start = 12 + 4 * count;
+	std::string offsets;
+	for (int at = 0; at < count; ++at)
+		offsets += bigEndian(start, 4);
+	const std::string font = patched(fontOfNamesOnly({{u"Hei"}}), 20, bigEndian(28 + start, 4));
+	const QString file =
+		put("damaged.ttc", "ttcf" + bigEndian(0x00010000, 4) + bigEndian(0xFFFFFFFF, 4) + offsets + font);
+
+	const qint64 before = bytesReadSoFar();
+	EXPECT_THAT(readFontFamilyNames(file), ElementsAre("Hei"));
+	EXPECT_LT(bytesReadSoFar() - before, 16 * 1024);
+}
+
+TEST_F(Fonts, ABackupReadsEachFontFileOnceForAllItsFaces)
+{
+	put("fonts/a.ttf", fontOfNamesOnly({{u"Hei"}}));
+	put("fonts/b.ttf", fontOfNamesOnly({{u"Kai"}}));
+	InstalledFonts installed({home.folder / "fonts"});
+	for (const char *face : {"Kai", "Hei", "Song", "KAI", "Song", "Hei"})
+		installed.find(face);
+	EXPECT_EQ(installed.find("kai"), home.folder / "fonts/b.ttf");
+	for (const char *file : {"a.ttf", "b.ttf"})
+		EXPECT_EQ(log.lines().filter(QString("检查字体文件: %1").arg(file)).size(), 1) << file;
+}
+
 TEST_F(Fonts, OnlyNewFontsThatLoadAreCounted)
 {
 	const QStringList files = {
@@ -195,16 +230,33 @@ TEST_F(Fonts, OnlyNewFontsThatLoadAreCounted)
 		put("backup/present.ttf", workingFont({{u"Present"}})),
 		put("backup/新.ttf", workingFont({{u"Brand New"}})),
 	};
-	put("fonts/present.ttf", "the user's own");
+	putFile(home.fonts + "/present.ttf", contentsOf(files[2]));
 
 	EXPECT_EQ(BackupManager::installFonts(files), 1);
 	EXPECT_THAT(filesBelow(home.fonts), ElementsAre("present.ttf", "新.ttf"));
-	EXPECT_EQ(contentsOf(home.fonts + "/present.ttf"), "the user's own");
 	EXPECT_EQ(findFontFile("Brand New"), home.fonts + "/新.ttf");
 
 	log.clear();
 	EXPECT_EQ(BackupManager::installFonts(files), 0);
 	EXPECT_FALSE(log.contains("已发送字体变更通知"));
+}
+
+TEST_F(Fonts, AFontWhoseFileNameIsAnotherFamilysIsInstalledBesideIt)
+{
+	const QByteArray mine = QByteArray::fromStdString(workingFont({{u"Mine"}}));
+	putFile(home.fonts + "/kai.ttf", mine);
+	const QString theirs = put("backup/kai.ttf", workingFont({{u"Theirs"}}));
+
+	EXPECT_EQ(BackupManager::installFonts({theirs}), 1);
+	EXPECT_EQ(contentsOf(home.fonts + "/kai.ttf"), mine);
+	EXPECT_EQ(findFontFile("Theirs"), home.fonts + "/kai (Theirs).ttf");
+	EXPECT_EQ(contentsOf(home.fonts + "/kai (Theirs).ttf"), contentsOf(theirs));
+	EXPECT_EQ(BackupManager::installFonts({theirs}), 0);
+
+	putFile(home.fonts + "/kai (Theirs).ttf", mine);
+	EXPECT_EQ(BackupManager::installFonts({theirs}), 0);
+	EXPECT_THAT(filesBelow(home.fonts), ElementsAre("kai (Theirs).ttf", "kai.ttf"));
+	EXPECT_TRUE(log.contains("字体文件名已被其他字体占用，未恢复: kai.ttf"));
 }
 
 TEST_F(Fonts, NothingIsInstalledWhenTheSystemNamesNoFontsFolder)

@@ -5,6 +5,10 @@
 #include "support/obs-home.hpp"
 #include "support/qt.hpp"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace quelvar::test {
 namespace {
 
@@ -57,6 +61,9 @@ TEST_F(RestoreRun, ABackupFromWindowsGoesInBesideWhatExists)
 	EXPECT_EQ(result.pathsFixed, 1);
 	EXPECT_EQ(result.fontsInstalled, 1);
 	EXPECT_THAT(percents, ElementsAre(10, 20, 40, 50, 60, 70, 75, 90, 100));
+	EXPECT_EQ(restoreSummaryAndOffer(result), QString("✓ 新增配置文件: %1\n✓ 新增场景集合: %2\n✓ 修复路径: 1 个\n"
+							  "✓ 安装字体: 1 个\n\n是否立即重启 OBS Studio 以使配置生效？")
+							  .arg(dated("主播"), dated("晚间.v2")));
 
 	const QString profile = "basic/profiles/" + dated("主播");
 	const QString collection = "basic/scenes/" + dated("晚间.v2") + ".json";
@@ -85,22 +92,25 @@ TEST_F(RestoreRun, ABackupFromWindowsGoesInBesideWhatExists)
 									       .arg(dated("晚间.v2"), backup));
 }
 
-TEST_F(RestoreRun, TheLegacyLayoutIsRestoredAndOddFilesAreKeptAsTheyAre)
+// OBS would load an empty collection in place of one that it cannot read, and the user would find it gone.
+TEST_F(RestoreRun, TheLegacyLayoutIsRestoredAndDamagedCollectionsAreNamed)
 {
 	put("profiles/bare/service.json", "");
 	put("scenes/a.JSON", "{}");
 	put("scenes/b.json", "[1]");
-	put("scenes/c.json", "{ cut off");
+	put("scenes/c.json", R"({"name": "晚间", "sourc)");
 	put("scenes/c.json.bak", "{}");
 	put("assets/fonts/old.otf", QByteArray::fromStdString(workingFont({{u"Legacy"}})));
 	putFile(home.config + "/global.ini", "");
 
-	EXPECT_EQ(run().fontsInstalled, 1);
+	const RestoreResult result = run();
+	EXPECT_TRUE(result.success);
+	EXPECT_EQ(result.fontsInstalled, 1);
 	EXPECT_THAT(percents, ElementsAre(10, 20, 40, 43, 46, 50, 60, 70, 75, 90, 100));
 	EXPECT_EQ(contentsOf(home.profiles + "/bare/basic.ini"), "[General]\r\nName=bare\r\n");
-	EXPECT_THAT(filesBelow(home.scenes), ElementsAre("a.json", "b.json", "c.json"));
-	EXPECT_EQ(contentsOf(home.scenes + "/b.json"), "[1]");
-	EXPECT_EQ(contentsOf(home.scenes + "/c.json"), "{ cut off");
+	EXPECT_THAT(filesBelow(home.scenes), ElementsAre("a.json"));
+	EXPECT_THAT(result.addedCollections, ElementsAre("a"));
+	EXPECT_THAT(restoreSummaryAndOffer(result), HasText("⚠ 场景集合已损坏，未恢复: b、c\n"));
 	EXPECT_FALSE(QFile::exists(home.config + "/global.ini.backup"));
 }
 
@@ -172,6 +182,73 @@ TEST_F(RestoreRun, LinksAreNeitherFollowedNorWrittenThrough)
 		    testing::UnorderedElementsAre("global.ini", "global.ini.backup", "basic/profiles/主播/basic.ini",
 						  "basic/scenes/晚间.json"));
 	EXPECT_THAT(filesBelow(home.fonts), ElementsAre());
+}
+
+QString restoredPath(const QString &sceneFile)
+{
+	return QJsonDocument::fromJson(contentsOf(sceneFile))["sources"][0]["settings"]["file"].toString();
+}
+
+// The restored scenes would show the viewers whatever such a link points at.
+TEST_F(RestoreRun, NoRestoredPathLeadsThroughALinkAtAnyDepth)
+{
+	const QString outside = home.folder / "私人";
+	for (const char *file : {"a.png", "媒体/a.png", "dir/b.png"})
+		putFile(outside + '/' + file, "private");
+	const QString byIndex = R"({"D:/红/a.png": "素材/媒体/a.png"})";
+	const struct {
+		const char *link;
+		QString target;
+		QString stored;
+		QString index;
+	} cases[] = {
+		{"素材/媒体/a.png", outside + "/a.png", R"(D:/旧/素材\媒体\a.png)", ""},
+		{"素材/媒体/a.png", outside + "/a.png", "D:/Pictures/a.png", ""},
+		{"素材/媒体/a.png", outside + "/a.png", "D:/红/a.png", byIndex},
+		{"素材/媒体/dir", outside + "/dir", R"(素材\媒体\dir\b.png)", ""},
+		{"素材/媒体", outside + "/媒体", "D:/旧/素材/媒体/a.png", ""},
+		{"素材/媒体", outside + "/媒体", "D:/红/a.png", byIndex},
+		{"素材", outside, R"(D:/旧/素材\媒体\a.png)", ""},
+		{"素材", outside, "D:/Pictures/a.png", ""},
+	};
+	int number = 0;
+	for (const auto &[link, target, stored, index] : cases) {
+		const QString folder = home.folder / QString("备份%1/").arg(++number);
+		SCOPED_TRACE(qUtf8Printable(link + (" " + stored)));
+		const QJsonObject source = {{"settings", QJsonObject{{"file", stored}}}};
+		const QString collection = QString("场景%1").arg(number);
+		putFile(folder + "场景/" + collection + ".json",
+			QJsonDocument(QJsonObject{{"sources", QJsonArray{source}}}).toJson());
+		if (!index.isEmpty())
+			putFile(folder + "素材索引.json", index.toUtf8());
+		QDir().mkpath(QFileInfo(folder + link).path());
+		ASSERT_TRUE(QFile::link(target, folder + link));
+
+		const RestoreResult result = BackupManager::restoreBackup(folder, {});
+		EXPECT_TRUE(result.success);
+		EXPECT_EQ(result.pathsFixed, 0);
+		EXPECT_EQ(restoredPath(home.scenes + '/' + collection + ".json"), stored);
+		EXPECT_THAT(result.skippedLinks, ElementsAre(QDir::toNativeSeparators(folder + link)));
+		EXPECT_THAT(restoreSummaryAndOffer(result), HasText("⚠ 跳过链接（未恢复）: 1 个\n"));
+	}
+}
+
+TEST_F(RestoreRun, ABackupFolderThatIsALinkIsNotRestored)
+{
+	const QString elsewhere = home.folder / "别处";
+	const QString theirs = putFile(elsewhere + "/global.ini", "[Locations]\nProfiles=D:\\x\n");
+	putFile(elsewhere + "/metadata.json", "{}");
+	putFile(elsewhere + "/配置/P/basic.ini", "[General]\nName=P\n");
+	putFile(elsewhere + "/场景/S.json", "{}");
+	const QString link = home.folder / "链接";
+	ASSERT_TRUE(QFile::link(elsewhere, link));
+
+	const RestoreResult result = BackupManager::restoreBackup(link, {});
+	EXPECT_FALSE(result.success);
+	EXPECT_THAT(result.error, HasText(QDir::toNativeSeparators(link)));
+	EXPECT_THAT(result.skippedLinks, ElementsAre(QDir::toNativeSeparators(link)));
+	EXPECT_EQ(contentsOf(theirs), "[Locations]\nProfiles=D:\\x\n");
+	EXPECT_THAT(filesBelow(home.config), ElementsAre());
 }
 
 TEST_F(RestoreRun, AFullDiskIsReportedAndLeavesNothingBehind)

@@ -89,7 +89,8 @@ class LocalBackup(Journey):
         self.find(type="QMessageBox", window="恢复成功")
         self.screenshot("backup-restored")
         self.assertLessEqual(before.items(), files_below(self.obs.config / "basic").items())
-        self.answer("恢复成功", "恢复成功！\n\n✓ 修复路径: 3 个\n✓ 安装字体: 1 个\n\n是否立即重启", "Yes")
+        made = f"✓ 新增配置文件: Demo-{backup.name.split('-')[1]}-0\n✓ 新增场景集合: {backup.name}\n"
+        self.answer("恢复成功", f"恢复成功！\n\n{made}✓ 修复路径: 3 个\n✓ 安装字体: 1 个\n\n是否立即重启", "Yes")
         self.follow_restart()
 
         self.call("switch_collection", name=backup.name)
@@ -194,6 +195,97 @@ class LocalBackup(Journey):
         self.answer("确认删除", backup.name, "Yes")
         self.answer("成功", "备份已删除")
         self.assertEqual(list(self.backups.iterdir()), [])
+
+    def test_a_backup_that_is_a_link_is_deleted_as_a_link(self):
+        elsewhere = self.folder / "另一个盘/我的文件"
+        put(elsewhere / "metadata.json", b'{"Date": "2027-01-01T10:00:00"}')
+        put(elsewhere / "配置/Demo/basic.ini", b"[General]\nName=Demo\n")
+        put(elsewhere / "照片.png", picture("lime"))
+        before = files_below(elsewhere)
+        self.backups.mkdir(parents=True)
+        (self.backups / "链接").symlink_to(elsewhere, target_is_directory=True)
+        self.start()
+        self.open_more_tab()
+        self.select(re.compile("^链接  "), type="QListWidget")
+        self.click("删除", window="插件设置")
+        self.answer("确认删除", "备份名称：链接", "Yes")
+        self.answer("成功", "备份已删除")
+        self.assertEqual(list(self.backups.iterdir()), [])
+        self.assertEqual(files_below(elsewhere), before)
+
+    def test_a_restore_follows_no_link_of_a_backup(self):
+        originals, private, theirs = self.folder / "originals", self.folder / "私人", self.folder / "别人的备份"
+        for file in ("photo.png", "媒体/red.png", "媒体/blue.png"):
+            put(private / file, picture("lime"))
+        self.start()
+        for name, colour in (("红", "red"), ("蓝", "blue")):
+            file = put(originals / f"{colour}.png", picture(colour))
+            self.call("add_source", type="image_source", name=name, settings={"file": file})
+        self.open_more_tab()
+        self.click("本地备份")
+        self.answer("备份成功", "备份成功！")
+        self.quit()
+        shutil.rmtree(originals)
+
+        # A file that is a link, the whole 素材 a link, and a backup folder that is one.
+        (first,) = self.backups.iterdir()
+        second = self.backups / "整个素材是链接"
+        shutil.copytree(first, second)
+        (first / "素材/媒体/red.png").unlink()
+        (first / "素材/媒体/red.png").symlink_to(private / "photo.png")
+        shutil.rmtree(second / "素材")
+        (second / "素材").symlink_to(private, target_is_directory=True)
+        their_ini = Path(put(theirs / "global.ini", b"[Locations]\nProfiles=D:\\x\n"))
+        put(theirs / "metadata.json", b"{}")
+        put(theirs / "配置/P/basic.ini", b"[General]\nName=P\n")
+        (self.backups / "链接备份").symlink_to(theirs, target_is_directory=True)
+        before = files_below(self.obs.config / "basic")
+
+        self.start()
+        self.open_more_tab()
+        self.start_restore("链接备份")
+        self.find(type="QMessageBox", window="错误")
+        self.screenshot("backup-link-folder-refused")
+        self.answer("错误", f"恢复失败\n\n备份文件夹是指向别处的链接，未恢复: {self.backups / '链接备份'}")
+        self.assertEqual(their_ini.read_bytes(), b"[Locations]\nProfiles=D:\\x\n")
+        self.assertEqual(files_below(self.obs.config / "basic"), before)
+
+        self.start_restore(second.name)
+        self.answer("恢复成功", f"⚠ 跳过链接（未恢复）: 1 个\n{second / '素材'}\n", "No")
+        self.start_restore(first.name)
+        self.find(type="QMessageBox", window="恢复成功")
+        self.screenshot("backup-links-skipped")
+        skipped = f"✓ 修复路径: 1 个\n⚠ 跳过链接（未恢复）: 1 个\n{first / '素材/媒体/red.png'}\n"
+        self.answer("恢复成功", skipped, "Yes")
+        self.follow_restart()
+
+        base, day, _ = first.name.rsplit("-", 2)
+        self.call("switch_collection", name=f"{base}-{day}-1")
+        self.wait_for_log(f"Switched to scene collection '{base}-{day}-1'")
+        wait_until(lambda: self.colour_of("蓝") == "0000ff", "the blue picture from the backup")
+        self.screenshot("backup-links-scene")
+        self.assertIsNone(self.rendered("红"))
+        restored = [each.read_text() for each in (self.obs.config / "basic/scenes").glob(f"{base}-*.json")]
+        self.assertFalse([text for text in restored if str(private) in text])
+
+    def test_a_damaged_collection_is_named_and_the_rest_restored(self):
+        self.start()
+        self.open_more_tab()
+        self.click("本地备份")
+        self.answer("备份成功", "备份成功！")
+        (backup,) = self.backups.iterdir()
+        put(backup / "场景/晚间.json", '{"name": "晚间", "sources": ['.encode())
+        self.select(re.compile(re.escape(backup.name)), type="QListWidget")
+        self.click("本地恢复")
+        self.find(type="QMessageBox", window="确认")
+        self.screenshot("backup-restore-question")
+        self.answer("确认", "当前的配置文件和场景集合保持不变，不会被覆盖。\n\n是否继续？", "Yes")
+        self.find(type="QMessageBox", window="恢复成功")
+        self.screenshot("backup-restore-summary")
+        made = f"✓ 新增配置文件: Demo-{backup.name.split('-')[1]}-0\n✓ 新增场景集合: {backup.name}\n"
+        self.answer("恢复成功", f"恢复成功！\n\n{made}⚠ 场景集合已损坏，未恢复: 晚间\n\n是否立即重启", "No")
+        self.assertTrue((self.obs.config / f"basic/scenes/{backup.name}.json").is_file())
+        self.assertEqual(list((self.obs.config / "basic/scenes").glob("晚间*")), [])
 
     def test_closing_obs_during_a_backup_leaves_no_backup(self):
         sources = [{"settings": {"local_file": put_endless_file(self.folder / "film.mp4")}}]

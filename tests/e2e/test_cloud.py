@@ -45,8 +45,14 @@ class CloudBackup(CloudJourney):
         self.find(items=re.compile(rf"^{self.name}\.zip  \([\d.]+ KB\)  Demo/\S+  [-\d]{{10}} [:\d]{{8}}$"))
         self.screenshot("cloud-chooser")
         self.click("恢复")
-        self.answer("确认云端恢复", f"{self.name}.zip", "Yes")
-        self.answer("恢复成功", f"✓ 配置名称: {self.name}-", "No")
+        self.find(type="QMessageBox", window="确认云端恢复")
+        self.screenshot("cloud-restore-question")
+        self.answer("确认云端恢复", f"当前的配置文件和场景集合保持不变，不会被覆盖。\n\n是否继续？\n\n{self.name}.zip", "Yes")
+        self.find(type="QMessageBox", window="恢复成功")
+        self.screenshot("cloud-restored")
+        day = self.name.split("-")[1]
+        made = f"✓ 新增配置文件: Demo-{day}-0\n✓ 新增场景集合: {self.name.rsplit('-', 2)[0]}-{day}-0\n"
+        self.assertNotIn("配置名称", self.answer("恢复成功", "配置恢复成功！\n\n" + made, "No"))
         self.find(type="QComboBox", items=re.compile(r"^Demo-\d{8}-0$"))
         self.assertEqual(len(self.backup_folders()), 2)
 
@@ -73,6 +79,16 @@ class CloudBackup(CloudJourney):
 
         self.click("云端恢复")
         self.answer("云端恢复", "暂无云端备份记录")
+
+    def test_an_upload_cut_off_by_the_server_is_a_failure(self):
+        answer = '{"success": true, "message": "", "data": {"url": "u", "size": 12}}'.encode()
+        self.service.override("upload.php", read_up_to=1000, body=answer)
+        self.click("上传备份")
+        self.give(cloud.ACCOUNT_CODE, "云端备份")
+        self.find(type="QMessageBox", window="上传备份失败")
+        self.screenshot("cloud-upload-cut-off")
+        self.answer("上传备份失败", "上传失败: ")
+        self.assertFalse([each for each in self.service.requests if "action=record" in each.target])
 
     def test_obs_closes_during_an_upload(self):
         self.service.override("upload.php", delay=120)
@@ -113,7 +129,8 @@ class OneClickDebug(CloudJourney):
         self.find(type="QMessageBox")
         self.screenshot("debug-restored")
         text = self.answer("恢复成功", "配置恢复成功", "Yes")
-        self.assertEqual(text, "配置恢复成功！\n\n✓ 配置名称: 竖屏直播\n✓ 修复路径: 1 个\n\n是否立即重启 OBS Studio 以使配置生效？")
+        made = "✓ 新增配置文件: 竖屏直播\n✓ 新增场景集合: 竖屏直播\n✓ 修复路径: 1 个\n"
+        self.assertEqual(text, f"配置恢复成功！\n\n{made}\n是否立即重启 OBS Studio 以使配置生效？")
 
         self.follow_restart()
         self.call("switch_collection", name="竖屏直播")

@@ -35,6 +35,23 @@ TEST(FolderRemoval, LinksGoButNotWhatTheyPointTo)
 	EXPECT_EQ(folder.read("别处/key.json"), "secret");
 }
 
+TEST(FolderRemoval, ABackupThatIsALinkGoesAsALink)
+{
+	const test::TempFolder folder;
+	for (const char *name : {"别处/metadata.json", "别处/配置/P/basic.ini", "别处/我的.txt"})
+		folder.write(name, "x");
+	std::error_code error;
+	fs::create_directories(folder / "备份目录");
+	fs::create_directory_symlink(folder / "别处", folder / "备份目录/链接", error);
+	if (error)
+		GTEST_SKIP() << "This system makes no links, and Windows's are tried apart.";
+
+	EXPECT_EQ(removeFolderUnlessInUse(folder / "备份目录/链接", "metadata.json"), FolderRemoval::removed);
+	EXPECT_TRUE(fs::is_empty(folder / "备份目录"));
+	for (const char *name : {"别处/metadata.json", "别处/配置/P/basic.ini", "别处/我的.txt"})
+		EXPECT_EQ(folder.read(name), "x") << name;
+}
+
 TEST(FolderRemoval, AMissingFolderIsAFailure)
 {
 	const test::TempFolder folder;

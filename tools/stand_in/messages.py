@@ -52,6 +52,7 @@ class Response:
     cut_off_at: int | None = None  # The connection is closed after this many bytes of the body.
     stall_at: int | None = None  # The connection stays open, but silent, after this many.
     endless: bool = False  # The body is sent again and again, without a length, until the client goes.
+    read_up_to: int | None = None  # Only so much of the request body is read before the answer.
 
 
 def json_response(value, status=200):

@@ -58,11 +58,14 @@ class Service:
         """From now on, changes these fields of the Response to every matching request. The newest one wins."""
         self._overrides.insert(0, (target_contains, changes))
 
+    def changes_for(self, target):
+        return next((changes for text, changes in self._overrides if text in target), {})
+
     def answer(self, request):
         if request.path.startswith("/_control/"):
             return self._route(request)
         self.requests.append(request)
-        changes = next((changes for text, changes in self._overrides if text in request.target), {})
+        changes = self.changes_for(request.target)
         # A request whose answer is replaced must not take effect.
         return dataclasses.replace(Response() if "body" in changes else self._route(request), **changes)
 
@@ -90,7 +93,8 @@ class _Handler(BaseHTTPRequestHandler):
 
     def do_GET(self):
         service = self.server.service
-        response = service.answer(Request(self.command, self.path, self.headers, self._read_body()))
+        body = self._read_body(service.changes_for(self.path).get("read_up_to"))
+        response = service.answer(Request(self.command, self.path, self.headers, body))
         service.stopping.wait(response.delay)
         self._send(response)
         if response.stall_at is not None:
@@ -101,8 +105,10 @@ class _Handler(BaseHTTPRequestHandler):
     def log_message(self, *_):
         pass
 
-    def _read_body(self):
+    def _read_body(self, limit):
         remaining = int(self.headers.get("Content-Length", 0))
+        if limit is not None:
+            return self.rfile.read(min(remaining, limit))
         if remaining <= LARGEST_KEPT_BODY:
             return self.rfile.read(remaining)
         while remaining and (block := self.rfile.read(min(remaining, 1 << 20))):

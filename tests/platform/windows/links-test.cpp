@@ -45,19 +45,24 @@ bool runOnUnix(const std::wstring &program, const std::wstring &arguments, const
 	return done();
 }
 
-// Wine shows a Unix link to a folder as a reparse point, but makes none itself, and removes none.
-class FolderLink {
+bool isThere(const fs::path &entry)
+{
+	return GetFileAttributesW(entry.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Wine shows a Unix link to a folder as a reparse point, but makes none itself.
+class UnixLink {
 public:
-	FolderLink(const fs::path &target, fs::path link) : link(std::move(link))
+	UnixLink(const fs::path &target, fs::path link) : link(std::move(link))
 	{
 		made = runOnUnix(L"ln", L"-s \"" + unixPathOf(target) + L"\" \"" + unixPathOf(this->link) + L'"',
-				 [this] { return isLink(this->link); });
+				 [this] { return isThere(this->link); });
 	}
-	FolderLink(const FolderLink &) = delete;
-	FolderLink &operator=(const FolderLink &) = delete;
-	~FolderLink()
+	UnixLink(const UnixLink &) = delete;
+	UnixLink &operator=(const UnixLink &) = delete;
+	~UnixLink()
 	{
-		runOnUnix(L"rm", L"-f \"" + unixPathOf(link) + L'"', [this] { return !isLink(link); });
+		runOnUnix(L"rm", L"-f \"" + unixPathOf(link) + L'"', [this] { return !isThere(link); });
 	}
 
 	bool made = false;
@@ -73,7 +78,7 @@ TEST(Links, AFolderLinkIsNotFollowedWhenABackupIsDeleted)
 	const test::TempFolder folder;
 	folder.write("备份/metadata.json", "x");
 	folder.write("别处/key.json", "secret");
-	const FolderLink link(folder / "别处", folder / "备份/链接");
+	const UnixLink link(folder / "别处", folder / "备份/链接");
 	ASSERT_TRUE(link.made);
 	EXPECT_FALSE(isLink(folder / "别处"));
 	EXPECT_FALSE(isLink(folder / "备份/metadata.json"));
@@ -81,6 +86,38 @@ TEST(Links, AFolderLinkIsNotFollowedWhenABackupIsDeleted)
 	const FolderRemoval removal = removeFolderUnlessInUse(folder / "备份", "metadata.json");
 	EXPECT_EQ(folder.read("别处/key.json"), "secret");
 	EXPECT_EQ(fs::exists(folder / "备份/metadata.json"), removal != FolderRemoval::removed);
+}
+
+// Windows removes such a link itself. Wine opens what the link points to whatever the flags say, so that the
+// backup cannot go; what the link points to stays whole all the same.
+TEST(Links, ABackupThatIsALinkIsNotFollowedWhenItIsDeleted)
+{
+	const test::TempFolder folder;
+	for (const char *name : {"别处/metadata.json", "别处/配置/P/basic.ini", "别处/我的.txt"})
+		folder.write(name, "x");
+	fs::create_directories(folder / "备份目录");
+	const UnixLink link(folder / "别处", folder / "备份目录/链接");
+	ASSERT_TRUE(link.made);
+	ASSERT_TRUE(isLink(folder / "备份目录/链接"));
+
+	const FolderRemoval removal = removeFolderUnlessInUse(folder / "备份目录/链接", "metadata.json");
+	for (const char *name : {"别处/metadata.json", "别处/配置/P/basic.ini", "别处/我的.txt"})
+		EXPECT_EQ(folder.read(name), "x") << name;
+	EXPECT_EQ(isThere(folder / "备份目录/链接"), removal != FolderRemoval::removed);
+}
+
+// Wine shows such a link as the file itself, and its deletion removed the file.
+TEST(Links, AFileLinkInABackupIsNotFollowedWhenItIsDeleted)
+{
+	const test::TempFolder folder;
+	folder.write("备份/metadata.json", "x");
+	folder.write("别处/key.json", "secret");
+	const UnixLink link(folder / "别处/key.json", folder / "备份/key.json");
+	ASSERT_TRUE(link.made);
+
+	const FolderRemoval removal = removeFolderUnlessInUse(folder / "备份", "metadata.json");
+	EXPECT_EQ(folder.read("别处/key.json"), "secret");
+	EXPECT_EQ(isThere(folder / "备份/metadata.json"), removal != FolderRemoval::removed);
 }
 
 } // namespace
