@@ -65,7 +65,7 @@ void QuelvarSettingsDialog::addAbsentDevice()
 	if (id.isEmpty() || id == "default" || deviceCombo->findData(id) >= 0)
 		return;
 	const QString shown = deviceCombo->fontMetrics().elidedText(name.isEmpty() ? id : name, Qt::ElideMiddle, 240);
-	deviceCombo->addItem(QString("%1（未连接）").arg(shown), id);
+	deviceCombo->addItem(QString("（未连接）%1").arg(shown), id);
 	deviceCombo->setItemData(deviceCombo->count() - 1, true, absentRole);
 }
 

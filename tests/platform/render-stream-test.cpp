@@ -124,9 +124,12 @@ TEST(RenderStream, QueuesAboutASecond)
 
 TEST(RenderStream, AnUnknownDeviceIsNotReplacedByAnother)
 {
-	const RenderResult result = openRenderStream("{0.0.0.00000000}.{没有这个设备}");
-	EXPECT_EQ(std::get<RenderFailure>(result).step, RenderStep::FindDevice);
-	EXPECT_NE(std::get<RenderFailure>(result).code, 0U);
+	for (const std::string &id : {std::string("{0.0.0.00000000}.{没有这个设备}"), std::string(3000, 'x')}) {
+		const RenderResult result = openRenderStream(id);
+		ASSERT_TRUE(std::holds_alternative<RenderFailure>(result)) << id.size();
+		EXPECT_EQ(std::get<RenderFailure>(result).step, RenderStep::FindDevice);
+		EXPECT_NE(std::get<RenderFailure>(result).code, 0U);
+	}
 }
 
 } // namespace

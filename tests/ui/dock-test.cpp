@@ -146,7 +146,7 @@ TEST_F(Dock, TheListIsReadAtEachOpeningAndAnAbsentDeviceStaysChosen)
 	const QString headphones = sound.addDevice("headphones", "Headphones");
 	press("音频输出设置");
 	QComboBox *devices = comboWith("Headphones");
-	EXPECT_THAT(itemsOf(*devices), ElementsAre("Monitor of Headphones", "CABLE_Input（未连接）"));
+	EXPECT_THAT(itemsOf(*devices), ElementsAre("Monitor of Headphones", "（未连接）CABLE_Input"));
 	EXPECT_EQ(devices->currentData().toString(), cable);
 	EXPECT_TRUE(findButton(*mainWindow, "下载驱动")->isVisible());
 	press("确定");
@@ -155,7 +155,7 @@ TEST_F(Dock, TheListIsReadAtEachOpeningAndAnAbsentDeviceStaysChosen)
 
 	sound.removeDevices();
 	press("音频输出设置");
-	EXPECT_THAT(itemsOf(*devices), ElementsAre("CABLE_Input（未连接）"));
+	EXPECT_THAT(itemsOf(*devices), ElementsAre("（未连接）CABLE_Input"));
 	press("确定");
 	EXPECT_EQ(savedSetting("DeviceId"), cable);
 
