@@ -8,7 +8,7 @@
 
 namespace quelvar::platform {
 
-// The kinds of samples that a stream may take. The system converts none of them.
+// The kind of samples that a stream takes as they are. Each device has its own.
 enum class SampleType { Float32, Int16, Int32, Other };
 
 struct RenderFormat {

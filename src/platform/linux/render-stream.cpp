@@ -24,7 +24,8 @@ std::string sinkName(const std::string &deviceId)
 	return deviceId.ends_with(".monitor") ? deviceId.substr(0, deviceId.rfind('.')) : deviceId;
 }
 
-// Samples of any other kind are converted by the sound server.
+// What a stream asks for: the device's own kind when this system writes it, else float, which the sound server
+// converts.
 SampleType sampleTypeOf(const pa_sample_spec &spec)
 {
 	switch (spec.format) {
