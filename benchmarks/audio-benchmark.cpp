@@ -106,7 +106,7 @@ struct Audio : ObsTest {
 			3,
 			[&] {
 				AudioOutputEngine engine(0, device, {});
-				engine.start();
+				EXPECT_FALSE(engine.start());
 				return settled();
 			},
 			[&] {
@@ -152,7 +152,7 @@ TEST_F(Audio, Allocations)
 	OBSSource source = addTones(1, 0).front().source.Get();
 	obs_source_set_volume(source, 0.5);
 	AudioOutputEngine engine(0, device, {});
-	engine.start();
+	EXPECT_FALSE(engine.start());
 	const auto deliver = [&source](std::vector<void *> *sites) {
 		for (int packet = 0; packet < 200; ++packet) {
 			allocationSites = sites;

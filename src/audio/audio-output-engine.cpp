@@ -49,8 +49,9 @@ void AudioOutputEngine::SourceCapture::audioCaptureCallback(void *capture, obs_s
 		self->slot->play(*audio, obs_source_get_volume(source), muted);
 }
 
-AudioOutputEngine::AudioOutputEngine(int track, const QString &deviceId, const QString &deviceName)
-	: mixerMask(1U << track), keeper(deviceId.toStdString(), packetFormat())
+AudioOutputEngine::AudioOutputEngine(int track, const QString &deviceId, const QString &deviceName,
+				     std::function<void()> listener)
+	: mixerMask(1U << track), keeper(deviceId.toStdString(), packetFormat(), std::move(listener))
 {
 	const obs_audio_info format = packetFormat();
 	shellLog.info("创建处理器: 轨道=%d, 采样率=%u, 声道=%u, 设备=%s", track + 1, format.samples_per_sec,
@@ -62,11 +63,16 @@ AudioOutputEngine::~AudioOutputEngine()
 	stop();
 }
 
-void AudioOutputEngine::start()
+std::optional<QString> AudioOutputEngine::start()
 {
 	if (!connections.empty())
-		return;
+		return std::nullopt;
 	shellLog.info("启动音频输出...");
+	if (std::optional<QString> failure = keeper.tryDevice()) {
+		shellLog.warning("%s", qUtf8Printable(*failure));
+		shellLog.warning("无法打开输出设备，音频输出未启动");
+		return failure;
+	}
 
 	// The signals come first, or a source that changes during the enumeration would be missed.
 	signal_handler_t *handler = obs_get_signal_handler();
@@ -78,6 +84,7 @@ void AudioOutputEngine::start()
 
 	const std::lock_guard lock(capturesMutex);
 	shellLog.info("音频输出已启动，正在监听 %d 个源", static_cast<int>(captures.size()));
+	return std::nullopt;
 }
 
 void AudioOutputEngine::stop()

@@ -17,12 +17,17 @@ namespace quelvar {
 // enumerates, connects, disconnects or releases a source while it holds its own.
 class AudioOutputEngine {
 public:
-	// The track counts from 0.
-	AudioOutputEngine(int track, const QString &deviceId, const QString &deviceName);
+	// The track counts from 0. The listener is called on another thread whenever isWaitingForDevice changes.
+	AudioOutputEngine(int track, const QString &deviceId, const QString &deviceName,
+			  std::function<void()> listener = {});
 	~AudioOutputEngine();
 
-	void start();
+	// Runs only when the device can be opened; otherwise it gives the reason.
+	[[nodiscard]] std::optional<QString> start();
 	void stop();
+
+	// The device has gone while the output runs. The output plays again as soon as it is back.
+	bool isWaitingForDevice() const { return keeper.isWaitingForDevice(); }
 
 private:
 	// Passes a source's sound on for as long as it lives.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <span>
 
 namespace quelvar {
@@ -46,6 +47,50 @@ std::optional<speaker_layout> layoutOf(uint32_t channels)
 	return std::nullopt;
 }
 
+// The resampler writes the device's own samples. As in OBS's monitoring, the kind decides how a down-mix is
+// scaled: into float it is not, into integers it is scaled to leave no room for clipping.
+std::optional<audio_format> obsFormatOf(platform::SampleType type)
+{
+	using enum platform::SampleType;
+	switch (type) {
+	case Float32:
+		return AUDIO_FORMAT_FLOAT;
+	case Int16:
+		return AUDIO_FORMAT_16BIT;
+	case Int32:
+		return AUDIO_FORMAT_32BIT;
+	case Other:
+		break;
+	}
+	return std::nullopt;
+}
+
+template <typename Sample>
+void scale(uint8_t *data, size_t count, float volume)
+{
+	const std::span samples(reinterpret_cast<Sample *>(data), count);
+	for (Sample &sample : samples) {
+		if constexpr (std::is_floating_point_v<Sample>) {
+			sample *= volume;
+		} else {
+			constexpr double lowest = std::numeric_limits<Sample>::lowest();
+			constexpr double highest = std::numeric_limits<Sample>::max();
+			sample = static_cast<Sample>(std::clamp(std::round(sample * double{volume}), lowest, highest));
+		}
+	}
+}
+
+void scale(platform::SampleType type, uint8_t *data, size_t count, float volume)
+{
+	using enum platform::SampleType;
+	if (type == Float32)
+		scale<float>(data, count, volume);
+	else if (type == Int16)
+		scale<int16_t>(data, count, volume);
+	else if (type == Int32)
+		scale<int32_t>(data, count, volume);
+}
+
 } // namespace
 
 DeviceStream::Result DeviceStream::make(platform::RenderResult opened, const obs_audio_info &packetFormat)
@@ -56,18 +101,20 @@ DeviceStream::Result DeviceStream::make(platform::RenderResult opened, const obs
 	DeviceStream stream;
 	stream.device = std::get<std::unique_ptr<platform::RenderStream>>(std::move(opened));
 	const platform::RenderFormat format = stream.device->format();
-	if (!format.isFloat32)
+	const std::optional<audio_format> sampleFormat = obsFormatOf(format.sampleType);
+	if (!sampleFormat)
 		return QString("不支持的混音格式: 不是 32 位浮点");
 	const std::optional<speaker_layout> layout = layoutOf(format.channels);
 	if (!layout)
 		return QString("不支持的混音格式: %1 声道").arg(format.channels);
 
 	const resample_info from = {packetFormat.samples_per_sec, AUDIO_FORMAT_FLOAT_PLANAR, packetFormat.speakers};
-	const resample_info to = {format.sampleRate, AUDIO_FORMAT_FLOAT, *layout};
+	const resample_info to = {format.sampleRate, *sampleFormat, *layout};
 	stream.resampler.reset(audio_resampler_create(&to, &from));
 	if (!stream.resampler)
 		return QString("无法创建重采样器");
 	stream.deviceChannels = format.channels;
+	stream.sampleType = format.sampleType;
 	return stream;
 }
 
@@ -88,12 +135,9 @@ bool DeviceStream::play(const audio_data &packet, float volume, bool muted)
 	if (muted)
 		return device->write(nullptr, frames);
 
-	const std::span samples(reinterpret_cast<float *>(output[0]), size_t{frames} * deviceChannels);
-	if (std::abs(volume - 1) > inaudibleVolumeChange) {
-		for (float &sample : samples)
-			sample *= volume;
-	}
-	return device->write(samples.data(), frames);
+	if (std::abs(volume - 1) > inaudibleVolumeChange)
+		scale(sampleType, output[0], size_t{frames} * deviceChannels, volume);
+	return device->write(output[0], frames);
 }
 
 } // namespace quelvar

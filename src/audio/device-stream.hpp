@@ -27,6 +27,7 @@ private:
 	std::unique_ptr<platform::RenderStream> device;
 	platform::Owned<audio_resampler_t, audio_resampler_destroy> resampler;
 	uint32_t deviceChannels = 0;
+	platform::SampleType sampleType = platform::SampleType::Other;
 };
 
 } // namespace quelvar

@@ -2,6 +2,7 @@
 
 #include "common/log.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -29,8 +30,9 @@ void StreamSlot::replaceStream(std::optional<DeviceStream> replacement)
 	isPlayable = stream.has_value();
 }
 
-StreamKeeper::StreamKeeper(std::string deviceId, const obs_audio_info &packetFormat)
-	: deviceId(std::move(deviceId)), packetFormat(packetFormat), thread(&StreamKeeper::run, this)
+StreamKeeper::StreamKeeper(std::string deviceId, const obs_audio_info &packetFormat, std::function<void()> listener)
+	: deviceId(std::move(deviceId)), packetFormat(packetFormat), listener(std::move(listener)),
+	  thread(&StreamKeeper::run, this)
 {}
 
 StreamKeeper::~StreamKeeper()
@@ -71,6 +73,7 @@ void StreamKeeper::run()
 				reopen(*slot);
 		}
 		std::erase(kept, nullptr);
+		noteWhetherWaiting(kept);
 	}
 	for (const std::shared_ptr<StreamSlot> &slot : kept)
 		slot->replaceStream(std::nullopt);
@@ -83,6 +86,14 @@ void StreamKeeper::awaitWork(Slots &kept)
 	hasWork = false;
 	kept.insert(kept.end(), newSlots.begin(), newSlots.end());
 	newSlots.clear();
+}
+
+std::optional<QString> StreamKeeper::tryDevice() const
+{
+	DeviceStream::Result result = DeviceStream::make(platform::openRenderStream(deviceId), packetFormat);
+	if (const auto *failure = std::get_if<QString>(&result))
+		return *failure;
+	return std::nullopt;
 }
 
 void StreamKeeper::reopen(StreamSlot &slot) const
@@ -102,6 +113,22 @@ void StreamKeeper::reopen(StreamSlot &slot) const
 	if (slot.loggedFailure.isEmpty())
 		shellLog.warning("源 '%s' WASAPI 初始化失败（将在回调中重试）", slot.sourceName.c_str());
 	slot.loggedFailure = failure;
+}
+
+// A source whose last attempt failed waits for the device, and with it the whole output.
+void StreamKeeper::noteWhetherWaiting(const Slots &kept)
+{
+	const bool waiting = std::ranges::any_of(
+		kept, [](const std::shared_ptr<StreamSlot> &slot) { return !slot->loggedFailure.isEmpty(); });
+	if (waiting == waitingForDevice)
+		return;
+	waitingForDevice = waiting;
+	if (waiting)
+		shellLog.warning("输出设备不可用，等待其恢复");
+	else
+		shellLog.info("输出设备已恢复");
+	if (listener)
+		listener();
 }
 
 } // namespace quelvar

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -37,8 +38,14 @@ private:
 // nor a thread that delivers sound can spare. The thread touches no source, so anyone may wait for it.
 class StreamKeeper {
 public:
-	StreamKeeper(std::string deviceId, const obs_audio_info &packetFormat);
+	// The listener is called on the keeper's thread whenever it starts or stops waiting for the device.
+	StreamKeeper(std::string deviceId, const obs_audio_info &packetFormat, std::function<void()> listener);
 	~StreamKeeper();
+
+	// Opens a stream on the device and closes it again. Why that failed, or nothing. It may take a while.
+	std::optional<QString> tryDevice() const;
+	// While a source's stream cannot be opened.
+	bool isWaitingForDevice() const { return waitingForDevice; }
 
 	// Both return at once, on any thread.
 	std::shared_ptr<StreamSlot> acquire(std::string sourceName);
@@ -50,6 +57,7 @@ private:
 	void run();
 	void awaitWork(Slots &kept);
 	void reopen(StreamSlot &slot) const;
+	void noteWhetherWaiting(const Slots &kept);
 
 	const std::string deviceId;
 	const obs_audio_info packetFormat;
@@ -59,6 +67,8 @@ private:
 	Slots newSlots;
 	bool hasWork = false;
 	std::atomic<bool> stopping = false;
+	std::atomic<bool> waitingForDevice = false;
+	const std::function<void()> listener;
 	std::thread thread;
 };
 

@@ -8,10 +8,13 @@
 
 namespace quelvar::platform {
 
+// The kind of samples that a stream takes as they are. Each device has its own.
+enum class SampleType { Float32, Int16, Int32, Other };
+
 struct RenderFormat {
 	uint32_t sampleRate = 0;
 	uint32_t channels = 0;
-	bool isFloat32 = false;
+	SampleType sampleType = SampleType::Other;
 };
 
 // Sound on its way to an output device, in that device's own format. The system mixes it with all other streams

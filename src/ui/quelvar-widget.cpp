@@ -5,9 +5,11 @@
 #include "common/prompts.hpp"
 #include "ui/settings-dialog.hpp"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QDockWidget>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QPushButton>
 
@@ -115,8 +117,18 @@ void QuelvarWidget::startAudioOutput()
 		updateToggleButton();
 		return showWarning(mainWindow, "音频输出", "请先在设置中选择输出设备。");
 	}
-	engine = std::make_unique<AudioOutputEngine>(choice.mixTrack, choice.deviceId, choice.deviceName);
-	engine->start();
+	// The engine reports from a thread of its own. This object outlives it, and drops what arrives after it.
+	auto started = std::make_unique<AudioOutputEngine>(choice.mixTrack, choice.deviceId, choice.deviceName, [this] {
+		QMetaObject::invokeMethod(this, &QuelvarWidget::updateToggleButton, Qt::QueuedConnection);
+	});
+	if (const std::optional<QString> failure = started->start()) {
+		updateToggleButton();
+		const QString device =
+			QFontMetrics(QApplication::font()).elidedText(choice.deviceName, Qt::ElideMiddle, 320);
+		return showWarning(mainWindow, "音频输出",
+				   QString("无法打开输出设备“%1”，音频输出未启动。\n%2").arg(device, *failure));
+	}
+	engine = std::move(started);
 	updateToggleButton();
 }
 
@@ -130,7 +142,9 @@ void QuelvarWidget::updateToggleButton()
 {
 	if (!toggleButton)
 		return;
-	toggleButton->setText(isRunning() ? "停止音频输出" : "启动音频输出");
+	const bool isWaiting = isRunning() && engine->isWaitingForDevice();
+	toggleButton->setText(!isRunning() ? "启动音频输出" : isWaiting ? "等待输出设备" : "停止音频输出");
+	toggleButton->setToolTip(isWaiting ? "输出设备不可用，接回后自动继续播放。点击可停止音频输出。" : "");
 	toggleButton->setChecked(isRunning());
 }
 

@@ -26,7 +26,7 @@ public:
 	~QuelvarWidget() override;
 
 	bool isRunning() const { return engine != nullptr; }
-	// Without a chosen device it warns the user instead.
+	// Without a chosen device, or one that can be opened, it tells the user instead.
 	void startAudioOutput();
 	void stopAudioOutput();
 

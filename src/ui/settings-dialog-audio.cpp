@@ -9,6 +9,9 @@
 namespace quelvar {
 namespace {
 
+// Marks the item of a saved device that is not there now.
+constexpr int absentRole = Qt::UserRole + 1;
+
 struct Device {
 	QString name;
 	QString id;
@@ -45,6 +48,7 @@ void QuelvarSettingsDialog::refreshDeviceList()
 	obs_enum_audio_monitoring_devices(addMonitoringDeviceProc, &devices);
 	for (const auto &[name, id] : devices)
 		deviceCombo->addItem(name, id);
+	addAbsentDevice();
 	selectIfListed(deviceCombo, deviceCombo->findData(selected));
 
 	const bool hasCable = hasCableDevice();
@@ -53,9 +57,35 @@ void QuelvarSettingsDialog::refreshDeviceList()
 	downloadDriverButton->setVisible(!hasCable);
 }
 
+// A device that was unplugged stays the user's choice until they make another, so that it plays again when it
+// is back. "default" is always there, even when OBS does not list it.
+void QuelvarSettingsDialog::addAbsentDevice()
+{
+	const auto &[track, id, name] = savedOutput;
+	if (id.isEmpty() || id == "default" || deviceCombo->findData(id) >= 0)
+		return;
+	const QString shown = deviceCombo->fontMetrics().elidedText(name.isEmpty() ? id : name, Qt::ElideMiddle, 240);
+	deviceCombo->addItem(QString("（未连接）%1").arg(shown), id);
+	deviceCombo->setItemData(deviceCombo->count() - 1, true, absentRole);
+}
+
+OutputChoice QuelvarSettingsDialog::chosenOutput() const
+{
+	const int track = trackCombo->currentData().toInt();
+	const int device = deviceCombo->currentIndex();
+	if (device < 0 || deviceCombo->itemData(device, absentRole).toBool())
+		return {track, savedOutput.deviceId, savedOutput.deviceName};
+	return {track, deviceCombo->currentData().toString(), deviceCombo->currentText()};
+}
+
 bool QuelvarSettingsDialog::hasCableDevice() const
 {
-	return deviceCombo->findText("CABLE", Qt::MatchContains) >= 0;
+	for (int index = 0; index < deviceCombo->count(); ++index) {
+		if (!deviceCombo->itemData(index, absentRole).toBool() &&
+		    deviceCombo->itemText(index).contains("CABLE", Qt::CaseInsensitive))
+			return true;
+	}
+	return false;
 }
 
 void QuelvarSettingsDialog::selectSavedDevice(const QString &deviceId)

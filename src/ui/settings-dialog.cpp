@@ -26,7 +26,6 @@ QuelvarSettingsDialog::QuelvarSettingsDialog(QWidget *parent, InstallerHost inst
 	lyricManager = new DesktopLyricManagerQV(this);
 	connectControls();
 	refreshMonitorList();
-	refreshDeviceList();
 	loadSettings();
 }
 
@@ -80,11 +79,14 @@ void QuelvarSettingsDialog::connectControls()
 void QuelvarSettingsDialog::loadSettings()
 {
 	const SettingsStore settings;
+	savedOutput = {0, settings.getText("DeviceId"), settings.getText("DeviceName")};
+	// Devices come and go while OBS runs.
+	refreshDeviceList();
 	if (!settings)
 		return;
 
 	trackCombo->setCurrentIndex(OutputChoice::read(settings).mixTrack);
-	selectSavedDevice(settings.getText("DeviceId"));
+	selectSavedDevice(savedOutput.deviceId);
 	rememberStateCheck->setChecked(settings.getBool("RememberState"));
 	autoCompanionCheck->setChecked(settings.getBool("AutoCompanion"));
 	autoVirtualCamCheck->setChecked(settings.getBool("AutoVirtualCam"));
@@ -98,8 +100,7 @@ void QuelvarSettingsDialog::loadSettings()
 
 void QuelvarSettingsDialog::onAccepted()
 {
-	acceptedOutput = {trackCombo->currentData().toInt(), deviceCombo->currentData().toString(),
-			  deviceCombo->currentText()};
+	acceptedOutput = chosenOutput();
 	{
 		SettingsStore settings;
 		acceptedOutput.write(settings);

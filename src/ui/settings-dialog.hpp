@@ -63,6 +63,8 @@ private:
 
 	// settings-dialog-audio.cpp
 	void refreshDeviceList();
+	void addAbsentDevice();
+	OutputChoice chosenOutput() const;
 	bool hasCableDevice() const;
 	void selectSavedDevice(const QString &deviceId);
 
@@ -134,6 +136,7 @@ private:
 	QCheckBox *rememberStateCheck = nullptr;
 	QCheckBox *autoCompanionCheck = nullptr;
 	QCheckBox *autoVirtualCamCheck = nullptr;
+	OutputChoice savedOutput; // Its device as it is saved, which may not be listed.
 	OutputChoice acceptedOutput;
 	InstallerHost installerHost;
 

@@ -29,7 +29,7 @@ TEST_F(Engine, AttachesOnlyActiveSourcesOfItsTrack)
 		obs_scene_add(scene, tone->source);
 
 	AudioOutputEngine engine(2, device, "线缆");
-	engine.start();
+	EXPECT_FALSE(engine.start());
 	EXPECT_TRUE(log.contains("创建处理器: 轨道=3, 采样率=48000, 声道=2, 设备=线缆"));
 	EXPECT_TRUE(log.contains("正在监听 1 个源"));
 
@@ -48,7 +48,7 @@ TEST_F(Engine, AttachesOnlyActiveSourcesOfItsTrack)
 TEST_F(Engine, HoldsNoSourceThatWasRemoved)
 {
 	AudioOutputEngine engine(0, device, {});
-	engine.start();
+	EXPECT_FALSE(engine.start());
 	const ToneSource tone("tone");
 	obs_set_output_source(1, tone.source);
 	ASSERT_TRUE(streamsBecome(1));
@@ -70,7 +70,7 @@ TEST_F(Engine, WaitsQuietlyForADeviceThatIsGone)
 	const ToneSource tone("tone");
 	obs_scene_add(scene, tone.source);
 	AudioOutputEngine engine(0, device, {});
-	engine.start();
+	EXPECT_FALSE(engine.start());
 	ASSERT_TRUE(streamsBecome(1));
 
 	for (int loss = 1; loss <= 2; ++loss) {
@@ -104,7 +104,7 @@ TEST_F(Engine, StartsAndStopsWhileOtherThreadsChurnSources)
 
 	for (int cycle = 0; cycle < 400; ++cycle) {
 		AudioOutputEngine engine(0, device, {});
-		engine.start();
+		EXPECT_FALSE(engine.start());
 		std::this_thread::sleep_for(cycle % 8 * 3ms);
 	}
 	EXPECT_TRUE(log.contains("已卸载源"));

@@ -27,11 +27,17 @@ def add_cable():
     pactl("load-module", "module-null-sink", "sink_name=cable", f"rate={RATE}", description)
 
 
-def listen(frequencies):
-    """Records half a second from the cable, and gives each tone's amplitude."""
-    command = ["parec", "-d", "cable.monitor", "--format=float32le", f"--rate={RATE}", "--latency-msec=20"]
-    with subprocess.Popen([*command, "--channels=2"], stdout=subprocess.PIPE) as recorder:
-        left = array.array("f", recorder.stdout.read(RATE * 4))[::2]
+def add_sink(test, name, *options):
+    """Until the end of the test."""
+    module = pactl("load-module", "module-null-sink", f"sink_name={name}", *options).strip()
+    test.addCleanup(pactl, "unload-module", module)
+
+
+def listen(frequencies, device="cable", channels=2):
+    """Records half a second from the device, and gives each tone's amplitude on its first channel."""
+    command = ["parec", "-d", f"{device}.monitor", "--format=float32le", f"--rate={RATE}", "--latency-msec=20"]
+    with subprocess.Popen([*command, f"--channels={channels}"], stdout=subprocess.PIPE) as recorder:
+        left = array.array("f", recorder.stdout.read(RATE * 2 * channels))[::channels]
         recorder.kill()
 
     # Whole cycles of every tone fit in each slice, and the median passes over the gaps of a busy machine.
@@ -58,9 +64,9 @@ class Audio(Journey):
         subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", tone, file], check=True)
         self.call("add_source", type="ffmpeg_source", name=name, settings={"local_file": str(file), "looping": True})
 
-    def expect_tones(self, levels):
+    def expect_tones(self, levels, **device):
         deadline = time.monotonic() + 60
-        while heard := listen(levels):
+        while heard := listen(levels, **device):
             if all(abs(heard[tone] - level) < 0.005 for tone, level in levels.items()):
                 return
             self.assertLess(time.monotonic(), deadline, f"heard {heard} instead of {levels}")
@@ -148,9 +154,69 @@ class Audio(Journey):
         remove_cable()
         try:
             self.wait_for_log("无法获取设备")
+            self.find(text="等待输出设备", checked=True)
+            self.screenshot("dock-waiting-for-the-device")
         finally:
             add_cable()
+        self.find(text="停止音频输出", checked=True)
         self.expect_tones({1000: 0.4})
+        self.screenshot("dock-playing-again")
+
+    def test_a_device_that_goes_stays_chosen_and_a_start_without_it_says_so(self):
+        self.start()
+        self.add_tone("voice", 1000, 0.4)
+        self.open_settings()
+        self.click("确定")
+        self.wait_until_gone(window="插件设置")
+        chosen = self.saved_settings()
+        self.assertEqual(chosen["DeviceId"], "cable.monitor")
+
+        # While OBS runs, the cable is unplugged and headphones are plugged in.
+        remove_cable()
+        self.addCleanup(add_cable)
+        add_sink(self, "headphones", "sink_properties=device.description=Headphones")
+        self.open_settings()
+        devices = self.find(items=re.compile("Headphones"))
+        self.assertEqual(devices["items"], ["Monitor of Headphones", f"（未连接）{chosen['DeviceName']}"])
+        self.assertEqual(devices["currentText"], devices["items"][1])
+        self.screenshot("settings-with-an-absent-device")
+        self.click("确定")
+        self.wait_until_gone(window="插件设置")
+        self.assertEqual(self.saved_settings(), chosen)
+
+        self.click("启动音频输出")
+        self.find(type="QMessageBox", window="音频输出", text=re.compile("无法打开输出设备"))
+        self.screenshot("start-without-the-device")
+        text = self.answer("音频输出", "无法打开输出设备")
+        self.assertIn("无法获取设备", text)
+        self.find(text="启动音频输出", checked=False)
+
+        add_cable()
+        self.click("启动音频输出")
+        self.find(text="停止音频输出", checked=True)
+        self.expect_tones({1000: 0.4})
+
+    def test_a_mono_device_gets_the_level_of_obs_monitoring(self):
+        """OBS's own monitoring plays one tone, the module another, both on the same device."""
+        self.start()
+        self.add_tone("voice", 1000, 0.4)
+        self.add_tone("monitored", 2000, 0.4)
+        self.call("update_source", name="monitored", mixers=0, monitoring=1)
+        for rate in 48000, 22050:
+            name = f"mono{rate}"
+            add_sink(self, name, "channels=1", f"rate={rate}", f"sink_properties=device.description=Mono_{rate}")
+            self.assertTrue(self.call("monitoring_device", name=f"Monitor of Mono_{rate}", id=f"{name}.monitor"))
+            self.open_settings()
+            self.select(f"Monitor of Mono_{rate}")
+            self.click("确定")
+            self.wait_until_gone(window="插件设置")
+            if rate == 48000:
+                self.click("启动音频输出")
+            wait_until(lambda: listen({2000: 0}, name, 1)[2000] > 0.1, "OBS's monitoring")
+            # Both go through the same recording, so the two levels must match and not merely be near.
+            heard = listen({1000: 0, 2000: 0}, name, 1)
+            print(f"{rate} Hz mono: the module {heard[1000]:.4f}, OBS's monitoring {heard[2000]:.4f}")
+            self.expect_tones({1000: heard[2000]}, device=name, channels=1)
 
     def test_the_output_outlasts_a_change_of_collection_and_resumes_after_a_restart(self):
         self.start()

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 
 namespace quelvar::test {
@@ -28,13 +29,41 @@ double phaseAt(size_t frame, double frequency)
 	return 2 * std::numbers::pi * frequency * static_cast<double>(frame) / rate;
 }
 
+// Samples of the stream's kind.
+template <typename Sample>
+std::vector<Sample> samplesOf(const std::vector<double> &values)
+{
+	std::vector<Sample> samples;
+	for (const double value : values) {
+		if constexpr (std::is_floating_point_v<Sample>)
+			samples.push_back(static_cast<Sample>(value));
+		else
+			samples.push_back(static_cast<Sample>(std::lround(value * std::numeric_limits<Sample>::max())));
+	}
+	return samples;
+}
+
+std::vector<uint8_t> bytesOf(const std::vector<double> &values, SampleType type)
+{
+	const auto bytes = [](const auto &samples) {
+		const auto *begin = reinterpret_cast<const uint8_t *>(samples.data());
+		return std::vector<uint8_t>(begin, begin + samples.size() * sizeof(samples[0]));
+	};
+	if (type == SampleType::Int16)
+		return bytes(samplesOf<int16_t>(values));
+	if (type == SampleType::Int32)
+		return bytes(samplesOf<int32_t>(values));
+	return bytes(samplesOf<float>(values));
+}
+
 // Keeps the stream full of a tone on its left channel, from a thread that knows nothing of the sound system.
 std::jthread playTone(RenderStream &stream, double frequency, double level)
 {
 	return std::jthread([&stream, frequency, level](const std::stop_token &stop) {
-		std::vector<float> samples(2 * 4800);
+		std::vector<double> tone(2 * 4800);
 		for (size_t frame = 0; frame < 4800; ++frame)
-			samples[2 * frame] = static_cast<float>(level * std::sin(phaseAt(frame, frequency)));
+			tone[2 * frame] = level * std::sin(phaseAt(frame, frequency));
+		const std::vector<uint8_t> samples = bytesOf(tone, stream.format().sampleType);
 		for (; !stop.stop_requested(); std::this_thread::sleep_for(10ms)) {
 			if (stream.freeFrames() >= 4800U) {
 				EXPECT_TRUE(stream.write(level > 0 ? samples.data() : nullptr, 4800));
@@ -73,7 +102,7 @@ TEST(RenderStream, TonesAreHeardAtTheirLevelsAndMix)
 	const std::unique_ptr<RenderStream> second = open(cableDeviceId());
 	ASSERT_EQ(first->format().sampleRate, rate);
 	ASSERT_EQ(first->format().channels, 2U);
-	ASSERT_TRUE(first->format().isFloat32);
+	ASSERT_NE(first->format().sampleType, SampleType::Other);
 
 	std::jthread voice = playTone(*first, 1000, 0.4);
 	EXPECT_TRUE(comesToHear(0.4, 0));
@@ -95,9 +124,12 @@ TEST(RenderStream, QueuesAboutASecond)
 
 TEST(RenderStream, AnUnknownDeviceIsNotReplacedByAnother)
 {
-	const RenderResult result = openRenderStream("{0.0.0.00000000}.{没有这个设备}");
-	EXPECT_EQ(std::get<RenderFailure>(result).step, RenderStep::FindDevice);
-	EXPECT_NE(std::get<RenderFailure>(result).code, 0U);
+	for (const std::string &id : {std::string("{0.0.0.00000000}.{没有这个设备}"), std::string(3000, 'x')}) {
+		const RenderResult result = openRenderStream(id);
+		ASSERT_TRUE(std::holds_alternative<RenderFailure>(result)) << id.size();
+		EXPECT_EQ(std::get<RenderFailure>(result).step, RenderStep::FindDevice);
+		EXPECT_NE(std::get<RenderFailure>(result).code, 0U);
+	}
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace quelvar::test {
 namespace {
@@ -31,6 +33,23 @@ struct Dock : ObsTest {
 				return combo;
 		}
 		throw std::runtime_error("No item " + item.toStdString());
+	}
+
+	QPushButton *toggleButton() const
+	{
+		for (QPushButton *button : mainWindow->findChildren<QPushButton *>()) {
+			if (button->property("themeID") == "streamButton")
+				return button;
+		}
+		throw std::runtime_error("No start button");
+	}
+
+	static QStringList itemsOf(const QComboBox &combo)
+	{
+		QStringList items;
+		for (int index = 0; index < combo.count(); ++index)
+			items.append(combo.itemText(index));
+		return items;
 	}
 
 	void choose(const QString &item, const QString &button) const
@@ -114,15 +133,88 @@ TEST_F(Dock, EachOpeningShowsWhatIsSavedAndNotWhatWasCancelled)
 	EXPECT_EQ(savedSetting("BackupDir"), defaultBackupDir);
 }
 
-TEST_F(Dock, ADeviceThatIsGoneGivesWayToTheCable)
+TEST_F(Dock, TheListIsReadAtEachOpeningAndAnAbsentDeviceStaysChosen)
 {
-	sound.addDevice("speakers", "Speakers");
-	const QString cable = sound.addDevice("cable", "Cable output");
-	SettingsStore().setText("DeviceId", "unplugged");
+	const QString cable = sound.addDevice("cable", "CABLE_Input");
+	SettingsStore().setText("DeviceId", cable);
+	SettingsStore().setText("DeviceName", "CABLE_Input");
 	build();
 	press("音频输出设置");
-	EXPECT_EQ(comboWith("Speakers")->currentData().toString(), cable);
-	EXPECT_FALSE(findButton(*mainWindow, "下载驱动")->isVisible());
+	press("取消");
+
+	sound.removeDevices();
+	const QString headphones = sound.addDevice("headphones", "Headphones");
+	press("音频输出设置");
+	QComboBox *devices = comboWith("Headphones");
+	EXPECT_THAT(itemsOf(*devices), ElementsAre("Monitor of Headphones", "（未连接）CABLE_Input"));
+	EXPECT_EQ(devices->currentData().toString(), cable);
+	EXPECT_TRUE(findButton(*mainWindow, "下载驱动")->isVisible());
+	press("确定");
+	EXPECT_EQ(savedSetting("DeviceId"), cable);
+	EXPECT_EQ(savedSetting("DeviceName"), "CABLE_Input");
+
+	sound.removeDevices();
+	press("音频输出设置");
+	EXPECT_THAT(itemsOf(*devices), ElementsAre("（未连接）CABLE_Input"));
+	press("确定");
+	EXPECT_EQ(savedSetting("DeviceId"), cable);
+
+	sound.addDevice("headphones", "Headphones");
+	choose("Headphones", "确定");
+	EXPECT_EQ(savedSetting("DeviceId"), headphones);
+	EXPECT_EQ(savedSetting("DeviceName"), "Monitor of Headphones");
+	press("音频输出设置");
+	EXPECT_THAT(itemsOf(*devices), ElementsAre("Monitor of Headphones"));
+}
+
+TEST_F(Dock, AStartThatCannotOpenItsDeviceSaysSoAndLeavesTheOutputOff)
+{
+	const QString unplugged = sound.addDevice("cable", "CABLE");
+	sound.removeDevices();
+	sound.addDevice("speakers", "Speakers");
+	build();
+	for (const QString &device : {unplugged, QString(3000, 'x')}) {
+		SettingsStore().setText("DeviceId", device);
+		SettingsStore().setText("DeviceName", device);
+		press("音频输出设置");
+		press("确定");
+
+		QString told;
+		DialogScript script;
+		script.expect("音频输出", [&told](QDialog &box) {
+			told = dynamic_cast<QMessageBox &>(box).text();
+			box.accept();
+		});
+		press("启动音频输出");
+		EXPECT_TRUE(script.isDone());
+		EXPECT_THAT(told, HasText("无法打开输出设备"));
+		EXPECT_THAT(told, HasText("无法获取设备"));
+		EXPECT_LT(told.size(), 200);
+		EXPECT_EQ(toggleButton()->text(), "启动音频输出");
+		EXPECT_FALSE(toggleButton()->isChecked());
+		EXPECT_FALSE(widget->isRunning());
+	}
+}
+
+TEST_F(Dock, WhileTheDeviceIsGoneTheDockSaysSoAndAgainWhenItPlays)
+{
+	SettingsStore().setText("DeviceId", sound.addDevice("cable", "CABLE"));
+	const ToneSource tone("tone");
+	obs_scene_add(scene, tone.source);
+	build();
+	press("启动音频输出");
+	ASSERT_TRUE(waitUntil([this] { return sound.streamCount() == 1; }));
+
+	for (int loss = 1; loss <= 2; ++loss) {
+		sound.removeDevices();
+		EXPECT_TRUE(waitUntil([this] { return toggleButton()->text() == "等待输出设备"; }));
+		EXPECT_TRUE(toggleButton()->isChecked());
+		sound.addDevice("cable", "CABLE");
+		EXPECT_TRUE(waitUntil([this] { return toggleButton()->text() == "停止音频输出"; }));
+		EXPECT_EQ(sound.streamCount(), 1);
+	}
+	press("停止音频输出");
+	EXPECT_FALSE(widget->isRunning());
 }
 
 TEST_F(Dock, WithoutAChoiceTheCablesPlaybackSideIsPreselectedElseTheFirstDevice)
@@ -161,6 +253,7 @@ TEST_F(Dock, WithoutADeviceTheOutputStaysOff)
 
 TEST_F(Dock, TheOutputRunsEvenWithoutButtons)
 {
+	sound.addDevice("cable", "CABLE");
 	delete mainWindow->findChild<QDockWidget *>();
 	build();
 	EXPECT_TRUE(log.contains("error: [ZelqoraOBS插件] 无法找到 controlsDock"));

@@ -24,6 +24,20 @@ std::string sinkName(const std::string &deviceId)
 	return deviceId.ends_with(".monitor") ? deviceId.substr(0, deviceId.rfind('.')) : deviceId;
 }
 
+// What a stream asks for: the device's own kind when this system writes it, else float, which the sound server
+// converts.
+SampleType sampleTypeOf(const pa_sample_spec &spec)
+{
+	switch (spec.format) {
+	case PA_SAMPLE_S16NE:
+		return SampleType::Int16;
+	case PA_SAMPLE_S32NE:
+		return SampleType::Int32;
+	default:
+		return SampleType::Float32;
+	}
+}
+
 void disconnect(pa_context *context)
 {
 	pa_context_disconnect(context);
@@ -35,7 +49,10 @@ class PulseStream final : public RenderStream {
 public:
 	std::optional<RenderFailure> open(const std::string &sink);
 
-	RenderFormat format() const override { return {sampleSpec.rate, sampleSpec.channels, true}; }
+	RenderFormat format() const override
+	{
+		return {sampleSpec.rate, sampleSpec.channels, sampleTypeOf(sampleSpec)};
+	}
 	std::optional<uint32_t> freeFrames() override;
 	bool write(const void *samples, uint32_t frames) override;
 
@@ -85,10 +102,15 @@ bool PulseStream::connect()
 
 bool PulseStream::readSinkFormat(const std::string &sink)
 {
+	// The device's own samples, as OBS's monitoring takes them here. They decide how a down-mix is scaled, so
+	// that both sound alike: into integers it is scaled to leave no room for clipping.
 	const auto receive = [](pa_context *, const pa_sink_info *info, int, void *result) {
-		if (info)
-			*static_cast<pa_sample_spec *>(result) = {PA_SAMPLE_FLOAT32NE, info->sample_spec.rate,
-								  info->sample_spec.channels};
+		if (!info)
+			return;
+		pa_sample_spec &spec = *static_cast<pa_sample_spec *>(result);
+		spec = {PA_SAMPLE_FLOAT32NE, info->sample_spec.rate, info->sample_spec.channels};
+		if (sampleTypeOf(info->sample_spec) != SampleType::Float32)
+			spec.format = info->sample_spec.format;
 	};
 	const Owned<pa_operation, pa_operation_unref> query(
 		pa_context_get_sink_info_by_name(context.get(), sink.c_str(), receive, &sampleSpec));

@@ -45,7 +45,8 @@ public:
 
 	RenderFormat format() const override
 	{
-		return {mixFormat->nSamplesPerSec, mixFormat->nChannels, isFloat32(*mixFormat)};
+		return {mixFormat->nSamplesPerSec, mixFormat->nChannels,
+			isFloat32(*mixFormat) ? SampleType::Float32 : SampleType::Other};
 	}
 	std::optional<uint32_t> freeFrames() override;
 	bool write(const void *samples, uint32_t frames) override;

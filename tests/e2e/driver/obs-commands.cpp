@@ -81,7 +81,15 @@ QJsonValue updateSource(const QJsonObject &request)
 		obs_source_set_muted(source, request["muted"].toBool());
 	if (request.contains("mixers"))
 		obs_source_set_audio_mixers(source, request["mixers"].toInt());
+	if (request.contains("monitoring"))
+		obs_source_set_monitoring_type(source, static_cast<obs_monitoring_type>(request["monitoring"].toInt()));
 	return {};
+}
+
+// As in the advanced audio settings of OBS.
+QJsonValue setMonitoringDevice(const QJsonObject &request)
+{
+	return obs_set_audio_monitoring_device(text(request, "name").constData(), text(request, "id").constData());
 }
 
 QJsonValue removeSource(const QJsonObject &request)
@@ -134,6 +142,7 @@ Commands obsCommands()
 		{"update_source", updateSource},
 		{"remove_source", removeSource},
 		{"open_properties", openProperties},
+		{"monitoring_device", setMonitoringDevice},
 		{"render",
 		 [](const QJsonObject &request) {
 			 return renderSource(sourceOf(request)).save(request["file"].toString());
