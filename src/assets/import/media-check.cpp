@@ -61,7 +61,6 @@ std::optional<QSize> pictureSize(const QString &file)
 bool playsAsMedia(const QString &file)
 {
 	const OBSDataAutoRelease settings = obs_data_create();
-	obs_data_set_string(settings, "local_file", qUtf8Printable(file));
 	obs_data_set_bool(settings, "is_local_file", true);
 	// Round and round, so that only a failure ends it. And at once, though nothing shows it.
 	obs_data_set_bool(settings, "looping", true);
@@ -70,10 +69,14 @@ bool playsAsMedia(const QString &file)
 	if (!source)
 		return true;
 
+	// Heard before the file is given, since a failure is over within milliseconds.
 	Probe probe;
 	signal_handler_t *handler = obs_source_get_signal_handler(source);
 	signal_handler_connect(handler, "media_ended", onEnded, &probe);
 	obs_source_add_audio_capture_callback(source, onAudio, &probe);
+	obs_data_set_string(settings, "local_file", qUtf8Printable(file));
+	obs_source_update(source, settings);
+
 	const auto shows = [&] { return obs_source_get_width(source) > 0 || probe.heard; };
 	const bool plays = !waitFor([&] { return shows() || probe.ended; }, verdictLimit) || shows();
 	obs_source_remove_audio_capture_callback(source, onAudio, &probe);
