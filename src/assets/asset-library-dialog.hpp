@@ -105,13 +105,14 @@ private:
 			   std::function<void(const HttpResult &)> done);
 	void onAssetDownloaded(const HttpResult &result, const AssetItem &asset, const QString &filePath);
 	void importAndReport(const AssetItem &asset, const QString &filePath);
+	void importChecked(const AssetItem &asset, const QString &filePath);
 	bool importVideo(const QString &name, const QString &filePath);
 	bool importConfigPack(const QString &zipPath);
 	void reportDownload(const AssetItem &asset) const;
 
 	// import/font-import.cpp
 	void applyInstalledFont(const AssetItem &asset);
-	bool installFont(const QString &fontPath, const QString &displayName);
+	bool installFont(const QString &fontPath, const AssetItem &asset);
 	void onFontInstalled(const QString &installedName, const QString &displayName);
 	void onFontInstallFailed(FontInstallProblem problem);
 	bool addFontTextSource(const QString &family, const QString &text);

@@ -38,6 +38,8 @@ FrontendApi FrontendApi::resolve(const platform::SymbolLookup &lookup, bool hasN
 	find(api.open_projector, "obs_frontend_open_projector");
 	find(api.get_locale_string, "obs_frontend_get_locale_string");
 	find(api.get_current_scene, "obs_frontend_get_current_scene");
+	find(api.preview_program_mode_active, "obs_frontend_preview_program_mode_active");
+	find(api.get_current_preview_scene, "obs_frontend_get_current_preview_scene");
 	find(api.start_virtualcam, "obs_frontend_start_virtualcam");
 	find(api.stop_virtualcam, "obs_frontend_stop_virtualcam");
 	find(api.virtualcam_active, "obs_frontend_virtualcam_active");

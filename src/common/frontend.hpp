@@ -29,6 +29,8 @@ struct FrontendApi {
 	void (*open_projector)(const char *type, int monitor, const char *geometry, const char *name) = nullptr;
 	const char *(*get_locale_string)(const char *key) = nullptr;
 	obs_source_t *(*get_current_scene)() = nullptr;
+	bool (*preview_program_mode_active)() = nullptr;
+	obs_source_t *(*get_current_preview_scene)() = nullptr;
 	void (*start_virtualcam)() = nullptr;
 	void (*stop_virtualcam)() = nullptr;
 	bool (*virtualcam_active)() = nullptr;

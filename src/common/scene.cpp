@@ -23,9 +23,17 @@ bool isListedBy(bool (*enumerateTypes)(size_t index, const char **type), std::st
 	return false;
 }
 
+// In studio mode the front end's current scene is the program's.
+obs_source_t *currentSceneOf(const FrontendApi &api)
+{
+	if (api.preview_program_mode_active && api.preview_program_mode_active())
+		return api.get_current_preview_scene ? api.get_current_preview_scene() : nullptr;
+	return api.get_current_scene ? api.get_current_scene() : nullptr;
+}
+
 } // namespace
 
-CurrentScene::CurrentScene() : sceneSource(frontend().get_current_scene ? frontend().get_current_scene() : nullptr) {}
+CurrentScene::CurrentScene() : sceneSource(currentSceneOf(frontend())) {}
 
 std::vector<OBSSceneItem> itemsOf(obs_scene_t *scene)
 {

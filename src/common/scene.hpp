@@ -8,8 +8,9 @@
 
 namespace quelvar {
 
-// The scene that the user is looking at, held for the length of one operation. Do not keep it across a
-// nested event loop: the scene collection may change, or OBS may close, meanwhile.
+// The scene that the user is working on, held for the length of one operation: in studio mode the one being
+// prepared, never the one on air. Do not keep it across a nested event loop: the scene collection may change, or
+// OBS may close, meanwhile.
 class CurrentScene {
 public:
 	CurrentScene();

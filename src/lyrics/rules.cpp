@@ -1,5 +1,8 @@
 #include "lyrics/rules.hpp"
 
+#include <mutex>
+#include <set>
+
 namespace quelvar {
 namespace {
 
@@ -18,6 +21,25 @@ std::optional<LyricWindowInfo> firstOfAtlClass(QList<LyricWindowInfo> windows)
 bool isShapedLikeALine(platform::WindowSize size)
 {
 	return size.width > 200 && size.height > 20 && size.height < 200 && size.width > 2 * size.height;
+}
+
+// Shared by the rules and by every capture's thread. Never destroyed, since a capture may outlast the statics.
+struct FormerToolWindows {
+	std::mutex mutex;
+	std::set<platform::WindowId> windows;
+};
+
+FormerToolWindows &formerToolWindows()
+{
+	static auto *const record = new FormerToolWindows;
+	return *record;
+}
+
+bool wasToolWindow(platform::WindowId window)
+{
+	FormerToolWindows &record = formerToolWindows();
+	const std::scoped_lock lock(record.mutex);
+	return record.windows.contains(window);
 }
 
 } // namespace
@@ -75,22 +97,28 @@ QVSodaMusicLyricRule::QVSodaMusicLyricRule(QObject *parent) : LyricRule("汽水�
 const LyricWindowInfo *QVSodaMusicLyricRule::detectWindow()
 {
 	QList<SodaCandidate> candidates;
-	for (const LyricWindowInfo &window : findWindowsByClassAndProcess("Chrome_WidgetWin_1", "SodaMusic")) {
-		SodaCandidate candidate = sodaCandidate(window);
-		candidate.style.toolWindow |= window.hwnd == formerToolWindow;
-		candidates.append(candidate);
-	}
+	for (const LyricWindowInfo &window : findWindowsByClassAndProcess("Chrome_WidgetWin_1", "SodaMusic"))
+		candidates.append(sodaCandidate(window));
 
 	const SodaCandidate *chosen = chooseSodaWindow(candidates);
-	if (chosen && chosen->style.toolWindow)
-		formerToolWindow = chosen->window.hwnd;
 	return keep(chosen ? std::optional(chosen->window) : std::nullopt);
 }
 
 SodaCandidate sodaCandidate(const LyricWindowInfo &window)
 {
-	return {window, platform::windowSize(window.hwnd, platform::WindowArea::Whole),
-		platform::windowStyle(window.hwnd)};
+	SodaCandidate candidate = {window, platform::windowSize(window.hwnd, platform::WindowArea::Whole),
+				   platform::windowStyle(window.hwnd)};
+	candidate.style.toolWindow |= wasToolWindow(window.hwnd);
+	return candidate;
+}
+
+void rememberFormerToolWindow(platform::WindowId window)
+{
+	FormerToolWindows &record = formerToolWindows();
+	const std::scoped_lock lock(record.mutex);
+	// The system gives the id of a closed window to a later one.
+	std::erase_if(record.windows, [](platform::WindowId each) { return !platform::windowExists(each); });
+	record.windows.insert(window);
 }
 
 const SodaCandidate *chooseSodaWindow(const QList<SodaCandidate> &candidates)

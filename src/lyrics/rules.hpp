@@ -83,10 +83,6 @@ class QVSodaMusicLyricRule final : public LyricRule {
 public:
 	explicit QVSodaMusicLyricRule(QObject *parent = nullptr);
 	const LyricWindowInfo *detectWindow() override;
-
-private:
-	// It was known by its tool-window style, which fixWindowStyle then takes away.
-	platform::WindowId formerToolWindow = 0;
 };
 
 // Such a class is named after an address, as in "ATL:0053A2C0", so it changes from one run to the next.
@@ -99,7 +95,12 @@ struct SodaCandidate {
 	platform::WindowStyle style;
 };
 
+// Counts a window whose tool style fixWindowStyle took away as a tool window still, so that detection and capture
+// tell the lyrics apart alike.
 SodaCandidate sodaCandidate(const LyricWindowInfo &window);
+
+// For a window that is about to lose its tool style. Any thread.
+void rememberFormerToolWindow(platform::WindowId window);
 
 // Null when none of them looks like lyrics.
 const SodaCandidate *chooseSodaWindow(const QList<SodaCandidate> &candidates);

@@ -12,6 +12,8 @@ void makeCapturable(platform::WindowId window)
 {
 	// The change waits for the player, which OBS's own window must never do.
 	const platform::WindowStyle style = platform::windowStyle(window);
+	if (style.toolWindow)
+		rememberFormerToolWindow(window);
 	if (style.toolWindow || !style.appWindow)
 		runDetached([window] { platform::makeAppWindow(window); });
 }

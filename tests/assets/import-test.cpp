@@ -1,5 +1,6 @@
 #include "assets/hotkey/item-hotkeys.hpp"
 #include "assets/import/asset-files.hpp"
+#include "assets/import/lut-file.hpp"
 #include "assets/library-test.hpp"
 #include "common/scene.hpp"
 
@@ -63,13 +64,14 @@ protected:
 
 TEST_F(Import, DownloadsAPictureOnceAndCountsEachImport)
 {
-	const AssetItem asset = serveAsset("花 %1.png", "礼物", "picture");
+	const QByteArray picture = makeMedia("png", "8x8");
+	const AssetItem asset = serveAsset("花 %1.png", "礼物", picture);
 	EXPECT_EQ(import(asset), "花 %1 已添加到OBS");
 	EXPECT_EQ(import(asset), "花 %1 已添加到OBS");
 
 	EXPECT_THAT(itemNames(scene), ElementsAre("花 %1", "花 %1_1"));
 	EXPECT_EQ(fileOf("花 %1_1", "file"), downloads + "/礼物/花 %1.png");
-	EXPECT_EQ(contentsOf(downloads + "/礼物/花 %1.png"), "picture");
+	EXPECT_TRUE(contentsOf(downloads + "/礼物/花 %1.png") == picture);
 	ASSERT_EQ(server.requests("/served/").size(), 1);
 	EXPECT_EQ(server.requests("/served/").first().value("headers")["referer"], server.url("/"));
 	ASSERT_TRUE(waitUntil([this] { return server.requests("action=download").size() == 2; }));
@@ -82,7 +84,7 @@ TEST_F(Import, GivesAVideoTheMediaDefaults)
 		{{.looping = true, .volume = 25, .stretchToScreen = true, .monitoringType = 2}, downloads});
 	open();
 	dialogs.expect(hotkeyTitle, &QDialog::reject);
-	EXPECT_EQ(import(serveAsset("片头.mp4", "video", "video")), "片头 已添加到OBS");
+	EXPECT_EQ(import(serveAsset("片头.mp4", "video", makeMedia("mp4", "32x18"))), "片头 已添加到OBS");
 
 	const OBSSourceAutoRelease source = obs_get_source_by_name("片头");
 	EXPECT_EQ(fileOf("片头", "local_file"), downloads + "/视频/片头.mp4");
@@ -121,14 +123,15 @@ TEST_F(Import, ReportsWhatCannotBeImported)
 	EXPECT_EQ(import(serveAsset("a.txt", "", "text")), "a 导入OBS失败");
 	api.get_current_scene = nullptr;
 	setFrontend(api);
-	EXPECT_EQ(import(serveAsset("b.png", "image", "picture")), "b 导入OBS失败");
+	EXPECT_EQ(import(serveAsset("b.png", "image", makeMedia("png", "8x8"))), "b 导入OBS失败");
 	EXPECT_TRUE(log.contains("error: [素材库] 无法获取当前场景"));
 	EXPECT_THAT(server.requests("action=download"), IsEmpty());
 }
 
 TEST_F(Import, KeepsTwoDownloadsOfAClimbingNameWholeAndInTheirFolder)
 {
-	const QByteArray contents = QByteArray("0123456789").repeated(1'000'000);
+	// A picture is read up to its end, whatever follows.
+	const QByteArray contents = makeMedia("png", "8x8") + QByteArray("0123456789").repeated(1'000'000);
 	AssetItem asset = serveAsset("a.png", "image", contents);
 	asset.name = "../..\\a.png";
 	window->downloadAndImport(asset);
@@ -141,14 +144,59 @@ TEST_F(Import, KeepsTwoDownloadsOfAClimbingNameWholeAndInTheirFolder)
 
 TEST_F(Import, TakesAPreviewedFileButNeverATrailer)
 {
-	putFile(previewCacheDir() + "/seen.png", "cached");
-	putFile(previewCacheDir() + "/other_preview.png", "another asset's trailer");
-	import(serveAsset("seen.png", "image", "served"));
-	import(serveAsset("other_preview.png", "image", "served"));
+	const QByteArray picture = makeMedia("png", "8x8");
+	putFile(previewCacheDir() + "/seen.png", picture + "cached");
+	putFile(previewCacheDir() + "/other_preview.png", picture + "another asset's trailer");
+	import(serveAsset("seen.png", "image", picture + "served"));
+	import(serveAsset("other_preview.png", "image", picture + "served"));
 
-	EXPECT_EQ(contentsOf(downloads + "/图片/seen.png"), "cached");
-	EXPECT_EQ(contentsOf(downloads + "/图片/other_preview.png"), "served");
+	EXPECT_TRUE(contentsOf(downloads + "/图片/seen.png").endsWith("cached"));
+	EXPECT_TRUE(contentsOf(downloads + "/图片/other_preview.png").endsWith("served"));
 	EXPECT_FALSE(QFile::exists(previewCacheDir() + "/seen.png"));
+}
+
+// Such as a server's page of text, served under the asset's address as if it were the file.
+TEST_F(Import, RefusesAndForgetsWhatOBSCannotShow)
+{
+	const QByteArray video = makeMedia("mp4", "32x18", 2);
+	const struct {
+		const char *name, *type;
+		QByteArray contents;
+		const char *status;
+	} cases[] = {
+		{"坏视频.mp4", "video", "<!DOCTYPE html><html><body>404 Not Found</body></html>",
+		 "坏视频 导入OBS失败：文件不是可以播放的视频"},
+		{"半截.mp4", "video", video.first(video.size() / 2), "半截 导入OBS失败：文件不是可以播放的视频"},
+		{"字.png", "image", "plain text", "字 导入OBS失败：文件不是可以显示的图片"},
+		{"页.gif", "gift", "<html></html>", "页 导入OBS失败：文件不是可以显示的图片"},
+	};
+	for (const auto &[name, type, contents, message] : cases) {
+		const AssetItem asset = serveAsset(name, type, contents);
+		for (int click = 1; click <= 2; ++click) {
+			const qsizetype downloaded = server.requests("/served/").size();
+			EXPECT_EQ(import(asset), message);
+			EXPECT_TRUE(statusIsError());
+			EXPECT_EQ(server.requests("/served/").size(), downloaded + 1) << "a download each time";
+		}
+	}
+	EXPECT_THAT(filesBelow(downloads), IsEmpty());
+	EXPECT_THAT(itemNames(scene), IsEmpty());
+	EXPECT_THAT(server.requests("action=download"), IsEmpty());
+	EXPECT_TRUE(window->findChild<QProgressBar *>()->isHidden());
+}
+
+TEST_F(Import, GoesIntoTheSceneBeingPreparedInStudioMode)
+{
+	static obs_scene_t *prepared = nullptr;
+	const OBSSceneAutoRelease preview = obs_scene_create("准备场景");
+	prepared = preview;
+	api.preview_program_mode_active = [] { return true; };
+	api.get_current_preview_scene = [] { return obs_source_get_ref(obs_scene_get_source(prepared)); };
+	setFrontend(api);
+
+	EXPECT_EQ(import(serveAsset("图.png", "image", makeMedia("png", "8x8"))), "图 已添加到OBS");
+	EXPECT_THAT(itemNames(preview), ElementsAre("图"));
+	EXPECT_THAT(itemNames(scene), IsEmpty());
 }
 
 TEST_F(Import, IgnoresASecondClickWithinASecond)
@@ -176,7 +224,7 @@ TEST_F(Import, ClosingDuringADownloadLeavesNoFile)
 
 TEST_F(Import, ADownloadThatEndsAsTheWindowClosesImportsNothing)
 {
-	window->downloadAndImport(serveAsset("a.png", "image", "picture"));
+	window->downloadAndImport(serveAsset("a.png", "image", makeMedia("png", "8x8")));
 	ASSERT_TRUE(pollUntil([this] { return QFile::exists(downloads + "/图片/a.png"); }));
 	stopAllWorkers(30s);
 	window->close();
@@ -220,7 +268,7 @@ protected:
 			beforeOk(dialog);
 			findButton(dialog, "确定")->click();
 		});
-		import(serveAsset(name, "video", "video"));
+		import(serveAsset(name, "video", video));
 	}
 
 	static QStringList boundHotkeys()
@@ -236,6 +284,8 @@ protected:
 		obs_enum_hotkey_bindings(collect, &descriptions);
 		return descriptions;
 	}
+
+	const QByteArray video = makeMedia("mp4", "32x18");
 };
 
 // Whichever way this OBS names the hotkeys, those of the decoys have the names that are looked for.
@@ -292,7 +342,7 @@ TEST_F(Hotkey, TheDialogHoldsNeitherTheSourceNorTheWindow)
 		EXPECT_TRUE(pollUntil([] { return !isSourceNameInUse("一"); }));
 		delete window;
 	});
-	import(serveAsset("一.mp4", "video", "video"));
+	import(serveAsset("一.mp4", "video", makeMedia("mp4", "32x18")));
 }
 
 class Lut : public Import {
@@ -343,6 +393,68 @@ TEST_F(Lut, GoesOnTheChosenCaptureAndIsTuned)
 	EXPECT_EQ(obs_data_get_double(filterSettings("组内", "Zelqora定制"), "clut_amount"), 1.0);
 	EXPECT_EQ(obs_data_get_string(filterSettings("组内", "Zelqora定制2"), "image_path"),
 		  downloads + "/滤镜/暖.cube");
+}
+
+QString lutProblem(const QString &name, const QByteArray &contents)
+{
+	const TestFolder folder;
+	return lutFileProblem(putFile(folder / name, contents));
+}
+
+QByteArray cube(const QByteArray &header, int entries)
+{
+	return header + "\n" + QByteArray("0.5 0.25 1.0\n").repeated(entries);
+}
+
+// OBS's filter makes room for the whole table that the header names, before it reads the data.
+TEST_F(Lut, OnlyATableOfARealSizeThatHoldsWhatItsHeaderSaysGetsThrough)
+{
+	const std::pair<QString, QString> cases[] = {
+		{lutProblem("a.cube", cube("TITLE \"x\"\n# comment\n\nLUT_3D_SIZE 2", 8)), ""},
+		{lutProblem("a.CUBE", cube("LUT_3D_SIZE 3\nDOMAIN_MIN 0 0 0\nDOMAIN_MAX 2 2 2", 27) + "\n# end\n"), ""},
+		{lutProblem("a.cube", cube("LUT_1D_SIZE 256", 256)), ""},
+		{lutProblem("a.png", makeMedia("png", "512x512")), ""},
+		{lutProblem("a.png", makeMedia("png", "4096x64")), ""},
+		{lutProblem("a.cube", cube("LUT_3D_SIZE 2048", 200'000)), "LUT 文件的尺寸 2048 不在 2 到 256 之间"},
+		{lutProblem("a.cube", cube("LUT_3D_SIZE 100000", 1)), "LUT 文件的尺寸 100000 不在 2 到 256 之间"},
+		{lutProblem("a.cube", cube("LUT_3D_SIZE 257", 1)), "LUT 文件的尺寸 257 不在 2 到 256 之间"},
+		{lutProblem("a.cube", cube("LUT_3D_SIZE -1", 1)), "LUT 文件的尺寸 -1 不在 2 到 256 之间"},
+		{lutProblem("a.cube", cube("LUT_1D_SIZE 1024\nLUT_3D_SIZE 2", 1024)),
+		 "LUT 文件的尺寸 1024 不在 2 到 256 之间"},
+		{lutProblem("a.cube", cube("LUT_3D_SIZE 1", 1)), "LUT 文件的尺寸 1 不在 2 到 256 之间"},
+		{lutProblem("a.cube", cube("LUT_3D_SIZE 2", 7)), "LUT 文件只有 7 行数据，而文件头要求 8 行"},
+		{lutProblem("a.cube", cube("LUT_3D_SIZE 2", 9)), "LUT 文件的数据多于文件头所说的 8 行"},
+		{lutProblem("a.cube", cube(" LUT_3D_SIZE 2", 8)), "LUT 文件缺少 LUT_3D_SIZE 或 LUT_1D_SIZE"},
+		{lutProblem("a.cube", cube("TITLE \"x\"", 8) + "LUT_3D_SIZE 2\n"),
+		 "LUT 文件缺少 LUT_3D_SIZE 或 LUT_1D_SIZE"},
+		{lutProblem("a.cube", "LUT_3D_SIZE 2\n"), "LUT 文件中没有数据"},
+		{lutProblem("a.cube", cube("LUT_3D_SIZE 2\nDOMAIN_MIN 0 1 0\nDOMAIN_MAX 1 1 1", 8)),
+		 "LUT 文件的 DOMAIN_MIN 不小于 DOMAIN_MAX"},
+		{lutProblem("a.png", "not a picture"), "LUT 图片无法解码"},
+		{lutProblem("a.png", makeMedia("png", "100x50")), "LUT 图片的尺寸 100 x 50 不是 LUT 的排列"},
+		{lutProblem("a.png", makeMedia("png", "256x256")), "LUT 图片的尺寸 256 x 256 不是 LUT 的排列"},
+	};
+	for (const auto &[problem, expected] : cases)
+		EXPECT_EQ(problem, expected);
+}
+
+TEST_F(Lut, ABrokenOneGetsNoFilterAndNoDialogAndIsForgotten)
+{
+	addCapture(scene, "屏幕");
+	const std::pair<AssetItem, QString> cases[] = {
+		{serveAsset("大.cube", "filter", cube("LUT_3D_SIZE 2048", 200'000)),
+		 "大 导入OBS失败：LUT 文件的尺寸 2048 不在 2 到 256 之间"},
+		{serveAsset("图.png", "滤镜", "<html></html>"), "图 导入OBS失败：LUT 图片无法解码"},
+	};
+	for (const auto &[asset, message] : cases) {
+		EXPECT_EQ(import(asset), message);
+		EXPECT_TRUE(statusIsError());
+	}
+	const OBSSourceAutoRelease capture = obs_get_source_by_name("屏幕");
+	EXPECT_EQ(obs_source_filter_count(capture), 0);
+	EXPECT_FALSE(childWindow("LUT 滤镜强度 - Zelqora定制"));
+	EXPECT_THAT(filesBelow(downloads), IsEmpty());
+	EXPECT_THAT(server.requests("action=download"), IsEmpty());
 }
 
 TEST_F(Lut, NoDialogKeepsARemovedSourceAlive)

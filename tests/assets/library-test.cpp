@@ -13,6 +13,16 @@ const QLabel *statusLabelOf(const QWidget &window)
 
 } // namespace
 
+QByteArray makeMedia(const QString &suffix, const QString &size, double seconds)
+{
+	const TestFolder folder;
+	const QString colour = QString("color=red:size=%1:rate=10:duration=%2").arg(size).arg(seconds);
+	EXPECT_EQ(QProcess::execute("ffmpeg",
+				    {"-v", "error", "-f", "lavfi", "-i", colour, "-g", "1", folder / ("a." + suffix)}),
+		  0);
+	return contentsOf(folder / ("a." + suffix));
+}
+
 LibraryTest::LibraryTest()
 {
 	saveMediaSourceSettings({.media = {}, .downloadBaseDir = downloads});

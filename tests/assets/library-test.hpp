@@ -9,6 +9,9 @@
 
 namespace quelvar::test {
 
+// Of one colour, in the format that the suffix names.
+QByteArray makeMedia(const QString &suffix, const QString &size, double seconds = 0.1);
+
 // The library's window over a running libobs and the stand-in. It downloads into `downloads`.
 class LibraryTest : public ObsTest {
 protected:

@@ -69,7 +69,14 @@ TEST_F(PackageImport, WhatTheSystemDoesNotLoadIsNoFontToInstall)
 {
 	open();
 	window->downloadAndImport(serveAsset("假.ttf", "字体", "not a font"));
-	ASSERT_TRUE(waitForStatus("字体安装失败：系统无法加载此字体文件"));
+	QStringList shown;
+	ASSERT_TRUE(waitUntil([&] {
+		shown.append(status());
+		return status().startsWith("字体安装失败：系统无法加载此字体文件");
+	}));
+	EXPECT_THAT(shown.filter("已添加到OBS"), testing::IsEmpty());
+	EXPECT_THAT(server.requests("action=download"), testing::IsEmpty());
+	EXPECT_FALSE(QFile::exists(downloads + "/字体/假.ttf")) << "it would be taken again instead of a download";
 	EXPECT_TRUE(statusIsError());
 	EXPECT_TRUE(log.contains("系统无法加载此字体文件: 假.ttf"));
 	EXPECT_EQ(filesBelow(fonts), QStringList());

@@ -18,17 +18,6 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-// Of one colour, in the format that the suffix names.
-QByteArray makeMedia(const QString &suffix, const QString &size, double seconds = 0.1)
-{
-	const TestFolder folder;
-	const QString colour = QString("color=red:size=%1:rate=10:duration=%2").arg(size).arg(seconds);
-	EXPECT_EQ(QProcess::execute("ffmpeg",
-				    {"-v", "error", "-f", "lavfi", "-i", colour, "-g", "1", folder / ("a." + suffix)}),
-		  0);
-	return contentsOf(folder / ("a." + suffix));
-}
-
 class UrlCollector : public QObject {
 	Q_OBJECT
 
@@ -236,11 +225,12 @@ TEST_F(Player, ReplaysTheFileThatApplyHasMoved)
 
 TEST_F(Player, AppliesTheAssetAndNotItsTrailer)
 {
-	AssetItem asset = serveAsset("film.mp4", "video", "the whole film");
+	const QByteArray film = makeMedia("mp4", "64x36");
+	AssetItem asset = serveAsset("film.mp4", "video", film);
 	asset.previewUrl = server.serve("/trailer.MP4", makeMedia("mp4", "32x18")) + "?x=1";
 	apply(play(asset));
 	EXPECT_THAT(filesBelow(downloads), ElementsAre("视频/film.mp4"));
-	EXPECT_EQ(contentsOf(downloads + "/视频/film.mp4"), "the whole film");
+	EXPECT_TRUE(contentsOf(downloads + "/视频/film.mp4") == film);
 }
 
 // A config pack is code. Its player's "应用" takes the road of a download, which checks where code comes from and

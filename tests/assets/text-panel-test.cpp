@@ -201,6 +201,38 @@ TEST_F(TextPanel, SavingSaysWhetherAnySourceWasUpdated)
 	EXPECT_EQ(contentsOf(path), html);
 }
 
+// As in studio mode, or after a click in OBS's list of scenes while the editor is open.
+TEST_F(TextPanel, SavesIntoTheSceneThatItWasOpenedOnAndNamesIt)
+{
+	registerType(textType);
+	show("动态字_a.html", itemFile(R"("甲")"));
+	addSource(scene, textType, "一");
+	const OBSSceneAutoRelease other = obs_scene_create("别的场景");
+	addSource(other, textType, "二");
+	static obs_scene_t *current = nullptr;
+	current = scene;
+	api.get_current_scene = [] { return obs_source_get_ref(obs_scene_get_source(current)); };
+	setFrontend(api);
+
+	const QString sceneName = obs_source_get_name(obs_scene_get_source(scene));
+	dialogs.expect("修改动态流光字", [&](QDialog &editor) {
+		EXPECT_THAT(labelTexts(editor), testing::Contains("保存到场景：" + sceneName));
+		current = other;
+		findButton(editor, "保存修改")->click();
+	});
+	press("修改");
+	EXPECT_EQ(textOf("一"), "甲");
+	EXPECT_EQ(textOf("二"), "");
+
+	dialogs.expect("修改动态流光字", [&](QDialog &editor) {
+		obs_source_remove(obs_scene_get_source(other));
+		findButton(editor, "保存修改")->click();
+	});
+	press("修改");
+	EXPECT_EQ(status, "error: 场景 \"别的场景\" 已不存在，未作修改");
+	EXPECT_EQ(textOf("二"), "");
+}
+
 TEST_F(TextPanel, DeletingTakesTheBrowserSourcesOfEverySceneAlong)
 {
 	registerType("browser_source");

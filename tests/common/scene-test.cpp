@@ -7,10 +7,35 @@ namespace {
 
 using Scene = ObsTest;
 
+// What the front end tells in studio mode.
+obs_scene_t *previewScene = nullptr;
+bool studioMode = false;
+
 TEST_F(Scene, IsEmptyWithoutTheFrontEnd)
 {
 	EXPECT_EQ(CurrentScene().get(), scene.Get());
 	setFrontend({});
+	EXPECT_FALSE(CurrentScene());
+}
+
+TEST_F(Scene, IsTheOneBeingPreparedInStudioMode)
+{
+	const OBSSceneAutoRelease prepared = obs_scene_create("准备场景");
+	previewScene = prepared;
+	api.preview_program_mode_active = [] { return studioMode; };
+	api.get_current_preview_scene = [] {
+		return studioMode ? obs_source_get_ref(obs_scene_get_source(previewScene)) : nullptr;
+	};
+	setFrontend(api);
+	for (const bool studio : {false, true, false}) {
+		studioMode = studio;
+		EXPECT_EQ(CurrentScene().get(), studio ? prepared.Get() : scene.Get()) << studio;
+	}
+
+	// Never the scene on air in its place.
+	studioMode = true;
+	api.get_current_preview_scene = nullptr;
+	setFrontend(api);
 	EXPECT_FALSE(CurrentScene());
 }
 

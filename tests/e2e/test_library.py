@@ -1,10 +1,13 @@
 """The asset library: browsing, previews, imports, and closing OBS in the middle of them."""
 
+import json
 import re
 import subprocess
+import time
 
 from journey import LIBRARY, Journey
 from obs_sandbox import wait_until
+from sample_items import lay_sample_items
 from stand_in import catalogue
 
 HOTKEY_DIALOG = "显示/隐藏快捷键设置"
@@ -34,12 +37,28 @@ class Library(Journey):
     def download(self, name, **outcome):
         self.click_until(self.find(type="QPushButton", parent=self.find(toolTip=name)["parent"])["id"], **outcome)
 
-    def unlock_filters(self):
+    def unlock_filters(self, count=3):
         self.click("滤镜", window=LIBRARY)
         self.enter(catalogue.PASSWORD, window="滤镜访问验证", type="QLineEdit")
         self.screenshot("library-password")
         self.click("确定", window="滤镜访问验证")
-        self.find(text="共 3 个素材")
+        self.find(text=f"共 {count} 个素材")
+
+    def serve_instead(self, category, *assets):
+        """The category's assets from now on: each a name and the contents of its file."""
+        items = []
+        for index, (name, contents) in enumerate(assets):
+            file = f"instead-{category}-{index}-{name}"
+            (self.service.files / file).write_bytes(contents)
+            items.append({"name": name, "type": category, "url": self.service.url_of(f"/{file}")})
+        page = {"success": True, "totalItems": len(items), "items": items}
+        self.service.override(f"category={category}", body=json.dumps(page).encode())
+
+    def requests_for(self, text):
+        return [each for each in self.service.requests if text in each.target or text in each.path]
+
+    def lagged_frames(self):
+        return self.call("frames")["lagged"]
 
     def play(self, name):
         self.preview(name, text=re.compile("正在下载视频|^暂停$"))
@@ -156,6 +175,82 @@ class Library(Journey):
         self.call("add_collection", name="另一个")
         wait_until(lambda: self.call("collection") == "另一个", "the new collection")
         self.assertRaisesRegex(RuntimeError, "No source", self.call, "source", name="屏幕")
+
+    def test_luts_that_would_end_obs_or_hold_up_its_frames_are_refused(self):
+        self.call("add_source", type="xshm_input", name="屏幕", settings={})
+        row = b"0.5 0.5 0.5\n"
+        self.serve_instead(
+            "filter", ("巨大.cube", b"LUT_3D_SIZE 2048\n" + row * 200_000), ("失衡.cube", b"LUT_3D_SIZE 100000\n" + row)
+        )
+        self.unlock_filters(count=2)
+        for name, size in ("巨大", 2048), ("失衡", 100000):
+            lagged = self.lagged_frames()
+            self.download(name, text=f"{name} 导入OBS失败：LUT 文件的尺寸 {size} 不在 2 到 256 之间")
+            self.screenshot(f"library-lut-refused-{size}")
+            time.sleep(2)
+            self.assertLessEqual(self.lagged_frames() - lagged, 2)
+        self.assertEqual(self.widgets(window="选择要应用滤镜的源"), [])
+        self.assertEqual(self.call("source", name="屏幕").get("filters", []), [])
+        self.assertEqual(self.files_left(), [])
+        self.assertEqual(self.requests_for("action=download"), [])
+
+    def test_downloads_that_are_no_media_are_refused_each_time(self):
+        page = b"<!DOCTYPE html><html><body><h1>404 Not Found</h1></body></html>\n"
+        for category, button, name, file, reason in (
+            ("video", "视频", "坏视频", "坏视频.mp4", "文件不是可以播放的视频"),
+            ("image", "图片", "坏图片", "坏图片.png", "文件不是可以显示的图片"),
+        ):
+            self.serve_instead(category, (file, page))
+            self.click(button, window=LIBRARY)
+            self.find(text="共 1 个素材")
+            for click in 1, 2:
+                time.sleep(1.1)  # Cards ignore a click that follows another too closely.
+                self.click(type="QPushButton", parent=self.find(toolTip=name)["parent"])
+                wait_until(lambda: len(self.requests_for(file)) == click, "a download each time")
+                self.find(text=f"{name} 导入OBS失败：{reason}")
+            self.screenshot(f"library-refused-{category}")
+        wait_until(lambda: self.files_left() == [], "no file to be kept")
+        self.assertEqual(self.scene_items(), [])
+        self.assertEqual(self.requests_for("action=download"), [])
+
+    def test_in_studio_mode_an_import_and_an_edit_go_into_the_scene_being_prepared(self):
+        lay_sample_items(self.obs.downloads / "流光字")
+        self.click("工具", window=LIBRARY)
+        self.press_in_row("添加到场景", "欢迎来到直播间")
+        wait_until(lambda: self.scene_items() == ["动态流光字"], "the text on air")
+        on_air = self.call("scene")
+
+        self.call("add_scene", name="准备场景")
+        self.click("工作室模式")
+        self.select("准备场景", type="SceneTree")
+        wait_until(lambda: self.call("preview_scene")["name"] == "准备场景", "the scene being prepared")
+
+        self.click("图片", window=LIBRARY)
+        self.download("星空夜色", text="星空夜色 已添加到OBS")
+        self.click("工具", window=LIBRARY)
+        self.press_in_row("添加到场景", "欢迎来到直播间")
+        wait_until(lambda: len(self.items_of("准备场景")) == 2, "the text in the scene being prepared")
+        self.press_in_row("修改", "欢迎来到直播间")
+        self.find(text="保存到场景：准备场景")
+        self.enter("新的文字", text="欢迎来到直播间", type="QLineEdit")
+        self.screenshot("studio-mode-editor")
+        self.click("保存修改")
+        self.find(text='已更新动态流光字 "新的文字"')
+        self.screenshot("studio-mode-prepared")
+
+        self.assertEqual(self.items_of("准备场景"), ["星空夜色", "动态流光字 1"])
+        self.assertEqual(self.call("source", name="动态流光字 1")["settings"]["text"], "新的文字")
+        self.assertEqual(self.call("source", name="动态流光字")["settings"]["text"], "欢迎来到直播间")
+        self.assertEqual(self.call("scene")["settings"]["items"], on_air["settings"]["items"])
+        self.close_window(LIBRARY)
+        self.wait_until_gone(window=LIBRARY)
+        self.screenshot("studio-mode-both-scenes")
+
+    def items_of(self, scene):
+        return [item["name"] for item in self.call("source", name=scene)["settings"]["items"]]
+
+    def press_in_row(self, button, item):
+        self.click(button, parent=self.find(type="QLabel", text=re.compile(rf"^\[.*{item}"))["parent"])
 
     def test_obs_closes_during_playback_thumbnails_and_a_download(self):
         self.play("落日山谷")

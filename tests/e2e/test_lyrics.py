@@ -8,14 +8,14 @@ PLACEHOLDER = (1400, 120)
 
 
 class Lyrics(Journey):
-    def start_player(self, title="桌面歌词", size=(400, 60)):
+    def start_player(self, title="桌面歌词", size=(400, 60), tool_window=True):
         """See support/fake-player-main.cpp. It ends when its input is closed."""
         program = self.folder / "SodaMusic.exe"
         if not program.exists():
             shutil.copy(BUILD / "tests/support/fake-player", program)
         pipes = {"stdin": subprocess.PIPE, "stdout": subprocess.PIPE, "encoding": "utf-8"}
         player = self.enterContext(subprocess.Popen([program], **pipes))
-        print("Chrome_WidgetWin_1", title, f"{size[0]} {size[1]} 1", sep="\n", file=player.stdin, flush=True)
+        print("Chrome_WidgetWin_1", title, f"{size[0]} {size[1]} {int(tool_window)}", sep="\n", file=player.stdin, flush=True)
         self.assertTrue(player.stdout.readline())
         return player
 
@@ -84,3 +84,14 @@ class Lyrics(Journey):
         self.start_player("", (500, 80))
         self.expect_lyrics(name, (500, 80))
         self.screenshot("untitled-lyrics-back")
+
+    def test_the_lyrics_that_were_detected_are_captured_and_not_a_main_window_named_after_lyrics(self):
+        """Detection takes away the tool style by which it knows the lyrics."""
+        name = "汽水音乐歌词"
+        self.start_player("汽水音乐 - 歌词本", (1000, 600), tool_window=False)
+        self.start_player("", (500, 80))
+        self.add_soda_lyrics(name)
+        self.expect_lyrics(name, (500, 80))
+        self.close_window("插件设置")
+        self.wait_until_gone(window="插件设置")
+        self.screenshot("lyrics-beside-a-main-window")

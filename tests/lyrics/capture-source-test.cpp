@@ -1,4 +1,5 @@
 #include "lyrics/capture-source.hpp"
+#include "lyrics/desktop-lyric-manager.hpp"
 
 #include "common/scene.hpp"
 #include "lyrics/window-setting.hpp"
@@ -144,6 +145,27 @@ TEST_F(CaptureSourceAlone, WithoutATitleTakesOnlyAWindowThatLooksLikeLyrics)
 		}
 		EXPECT_TRUE(comesToShow(placeholder));
 	}
+}
+
+// Detection takes away the tool style by which the lyrics are known, and the main window's title holds "歌词".
+TEST_F(CaptureSourceAlone, TakesTheLyricsThatDetectionFoundAndNotTheMainWindow)
+{
+	const std::string soda = "Chrome_WidgetWin_1";
+	const FakePlayer main("SodaMusic.exe", {soda, "汽水音乐 - 歌词本", {1000, 600}});
+	const FakePlayer lyrics("SodaMusic.exe",
+				{.className = soda, .title = "", .size = {500, 80}, .toolWindow = true});
+	DesktopLyricManagerQV facade(nullptr);
+	for (int round = 0; round < 2; ++round) {
+		LyricWindowManager::instance().performDetection();
+		ASSERT_EQ(facade.getDetectedPlayers().size(), 1);
+		EXPECT_EQ(facade.getDetectedPlayers().first().rule->foundWindow->hwnd, lyrics.id());
+		ASSERT_TRUE(pollUntil([&] { return !platform::windowStyle(lyrics.id()).toolWindow; }));
+	}
+
+	const OBSDataAutoRelease settings = obs_data_create();
+	obs_data_set_string(settings, "window", ":Chrome_WidgetWin_1:SodaMusic.exe");
+	obs_source_update(source, settings);
+	EXPECT_TRUE(comesToShow({500, 80}));
 }
 
 TEST_F(CaptureSourceAlone, OutlivesPlayersThatResizeAndExitWhileItCaptures)

@@ -5,7 +5,9 @@
 #include "assets/import/code-gate.hpp"
 #include "assets/import/config-pack.hpp"
 #include "assets/import/font-assets.hpp"
+#include "assets/import/lut-file.hpp"
 #include "assets/import/lut-filter.hpp"
+#include "assets/import/media-check.hpp"
 #include "assets/import/media-import.hpp"
 #include "common/log.hpp"
 #include "common/prompts.hpp"
@@ -23,6 +25,29 @@ HttpResult downloadAsset(const QString &url, const QString &filePath, const QByt
 	// Another download of it may have finished first, and Windows does not replace a file that is being played.
 	result.ok = result.ok || QFileInfo(filePath).isFile();
 	return result;
+}
+
+bool isCheckedBeforeImport(AssetKind kind)
+{
+	return kind == AssetKind::Video || kind == AssetKind::Image || kind == AssetKind::Gift ||
+	       kind == AssetKind::Filter;
+}
+
+// Why OBS could not use the file as an asset of the kind, or empty text. A server may answer with a page of
+// text instead of the file, and OBS would make a source of that which shows nothing. Blocks; any thread.
+QString whyUnusable(AssetKind kind, const QString &file)
+{
+	switch (kind) {
+	case AssetKind::Video:
+		return playsAsMedia(file) ? QString() : "文件不是可以播放的视频";
+	case AssetKind::Image:
+	case AssetKind::Gift:
+		return pictureSize(file) ? QString() : "文件不是可以显示的图片";
+	case AssetKind::Filter:
+		return lutFileProblem(file);
+	default:
+		return {};
+	}
 }
 
 } // namespace
@@ -86,6 +111,30 @@ void AssetLibraryDialog::onAssetDownloaded(const HttpResult &result, const Asset
 
 void AssetLibraryDialog::importAndReport(const AssetItem &asset, const QString &filePath)
 {
+	const AssetKind kind = asset.kind();
+	if (!isCheckedBeforeImport(kind))
+		return importChecked(asset, filePath);
+
+	showBusyProgress();
+	workers.run([kind, filePath] { return whyUnusable(kind, filePath); },
+		    [this, asset, filePath](const QString &problem) {
+			    progressBar->hide();
+			    if (problem.isEmpty())
+				    return importChecked(asset, filePath);
+			    // Kept, it would be taken again at the next click instead of a new download.
+			    QFile::remove(filePath);
+			    assetLog.error("不能导入 %s: %s", qUtf8Printable(filePath), qUtf8Printable(problem));
+			    setStatus(QString("%1 导入OBS失败：%2").arg(asset.baseName(), problem), true);
+		    });
+}
+
+void AssetLibraryDialog::importChecked(const AssetItem &asset, const QString &filePath)
+{
+	// A font is reported once it is installed, which happens on a worker.
+	if (asset.kind() == AssetKind::Font) {
+		installFont(filePath, asset);
+		return;
+	}
 	const QPointer self(this);
 	importFailure.clear();
 	const bool imported = importToObs(asset, filePath);
@@ -108,7 +157,7 @@ bool AssetLibraryDialog::importToObs(const AssetItem &asset, const QString &file
 	case AssetKind::Gift:
 		return addImageToScene(asset.baseName(), filePath) != nullptr;
 	case AssetKind::Font:
-		return installFont(filePath, asset.baseName());
+		return installFont(filePath, asset);
 	case AssetKind::Config:
 		return importConfigPack(filePath);
 	case AssetKind::Plugin:

@@ -7,6 +7,7 @@
 #include "common/prompts.hpp"
 #include "common/restart.hpp"
 
+#include <QFile>
 #include <QProgressBar>
 
 namespace quelvar {
@@ -37,24 +38,35 @@ void AssetLibraryDialog::applyInstalledFont(const AssetItem &asset)
 	setStatus(QString(added ? "字体 \"%1\" 已添加到场景" : "%1 导入OBS失败").arg(name), !added);
 }
 
-bool AssetLibraryDialog::installFont(const QString &fontPath, const QString &displayName)
+bool AssetLibraryDialog::installFont(const QString &fontPath, const AssetItem &asset)
 {
+	const QString displayName = asset.baseName();
 	if (const QString installed = installedFontFile(fontPath); !installed.isEmpty()) {
 		const QString family = fontFamilyForFile(installed, displayName);
 		setStatus(QString("字体已安装：%1，正在添加文字源").arg(family), false);
-		return addFontTextSource(family, displayName);
+		const bool added = addFontTextSource(family, displayName);
+		if (added)
+			reportDownload(asset);
+		else
+			setStatus(QString("%1 导入OBS失败").arg(displayName), true);
+		return added;
 	}
 
+	// Until the system has loaded the font, it counts as no download.
 	setStatus(QString("正在安装字体：%1 ...").arg(displayName), false);
 	showBusyProgress();
 	const FontJob job = {toPath(fontPath), displayName.toStdString(), qtFamilyOf(fontPath).toStdString()};
 	workers.run([job] { return installAndLog(job); },
-		    [this, displayName](const FontInstallResult &result) {
+		    [this, asset, fontPath](const FontInstallResult &result) {
 			    progressBar->hide();
-			    if (result.installed)
-				    onFontInstalled(QString::fromStdString(result.name), displayName);
-			    else
-				    onFontInstallFailed(result.problem);
+			    if (result.installed) {
+				    reportDownload(asset);
+				    return onFontInstalled(QString::fromStdString(result.name), asset.baseName());
+			    }
+			    // Kept, it would be taken again at the next click instead of a new download.
+			    if (result.problem == FontInstallProblem::NotAFont)
+				    QFile::remove(fontPath);
+			    onFontInstallFailed(result.problem);
 		    });
 	return true;
 }

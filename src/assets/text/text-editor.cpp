@@ -5,6 +5,7 @@
 #include "assets/widgets.hpp"
 #include "common/prompts.hpp"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -15,7 +16,7 @@ namespace quelvar {
 
 using namespace cell;
 
-StreamingTextEditor::StreamingTextEditor(const StreamingTextConfig &item, QWidget *parent)
+StreamingTextEditor::StreamingTextEditor(const StreamingTextConfig &item, QWidget *parent, const QString &sceneName)
 	: QDialog(parent), isSlideshow(isSlideshowItem(item))
 {
 	setWindowTitle(isSlideshow ? "修改文本幻灯片" : "修改动态流光字");
@@ -31,7 +32,7 @@ StreamingTextEditor::StreamingTextEditor(const StreamingTextConfig &item, QWidge
 	auto *layout = new QVBoxLayout(this);
 	layout->setSpacing(14);
 	layout->addWidget(makeScrollable(form, this));
-	layout->addLayout(makeButtonRow());
+	layout->addLayout(makeButtonRow(sceneName));
 
 	// The whole form is taller than a laptop's screen, where the buttons must still be within reach.
 	constexpr int roomForTitleBar = 48;
@@ -198,11 +199,15 @@ QGroupBox *StreamingTextEditor::makeGradientGroup(const StreamingTextConfig &ite
 	return makeGroup("渐变", makeRow({gradientBox, Gap{8}, details, Stretch{}}));
 }
 
-QLayout *StreamingTextEditor::makeButtonRow()
+QLayout *StreamingTextEditor::makeButtonRow(const QString &sceneName)
 {
 	QPushButton *save = pushButton("保存修改", this, &StreamingTextEditor::saveStreamingTextEditor);
 	save->setDefault(true);
-	return buttonRow({pushButton("取消", this, &QDialog::reject), save});
+	auto *row = new QHBoxLayout;
+	if (!sceneName.isEmpty())
+		row->addWidget(plainLabel(QString("保存到场景：%1").arg(sceneName)));
+	row->addLayout(buttonRow({pushButton("取消", this, &QDialog::reject), save}));
+	return row;
 }
 
 void StreamingTextEditor::hideInSlideshow(const QWidgetList &widgets) const

@@ -17,12 +17,12 @@ class ColorButton;
 struct StreamingTextColors;
 
 // Lets the user vary an item's text and look. It changes nothing itself, least of all the item's file.
-// For a slideshow item, whatever belongs to the effect is hidden.
+// For a slideshow item, whatever belongs to the effect is hidden. It names the scene whose sources the edit is for.
 class StreamingTextEditor : public QDialog {
 	Q_OBJECT
 
 public:
-	StreamingTextEditor(const StreamingTextConfig &item, QWidget *parent);
+	StreamingTextEditor(const StreamingTextConfig &item, QWidget *parent, const QString &sceneName = {});
 
 	// What the controls say, with one line for each slide.
 	StreamingTextConfig editedItem() const;
@@ -38,7 +38,7 @@ private:
 	QWidget *makeSpeedRow(const StreamingTextConfig &item);
 	QGroupBox *makeThemeGroup(const StreamingTextConfig &item);
 	QGroupBox *makeGradientGroup(const StreamingTextConfig &item);
-	QLayout *makeButtonRow();
+	QLayout *makeButtonRow(const QString &sceneName);
 	void hideInSlideshow(const QWidgetList &widgets) const;
 
 	void setColors(const StreamingTextColors &colors);

@@ -7,6 +7,7 @@
 #include "assets/text/text-switch.hpp"
 #include "assets/widgets.hpp"
 #include "common/prompts.hpp"
+#include "common/scene.hpp"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -149,12 +150,23 @@ void StreamingTextPanel::addStreamingTextItemToScene(const StreamingTextConfig &
 
 void StreamingTextPanel::editStreamingTextItem(const QString &path)
 {
-	auto *editor = new StreamingTextEditor(parseStreamingTextFile(path), this);
+	// The edit is for the scene that the user was working on when they chose it, whichever is current by the
+	// time that they save. It is held weakly, since it may be removed meanwhile.
+	OBSWeakSource scene;
+	QString sceneName;
+	if (const CurrentScene current; current) {
+		scene = OBSGetWeakRef(current.source());
+		sceneName = obs_source_get_name(current.source());
+	}
+	auto *editor = new StreamingTextEditor(parseStreamingTextFile(path), this, sceneName);
 	if (!runModal(editor))
 		return;
 
 	const StreamingTextConfig edited = editor->editedItem();
-	if (updateStreamingTextSources(edited) > 0)
+	const OBSSource target = OBSGetStrongRef(scene);
+	if (scene && (!target || obs_source_removed(target)))
+		emit statusChanged(QString("场景 \"%1\" 已不存在，未作修改").arg(sceneName), true);
+	else if (target && updateStreamingTextSources(obs_scene_from_source(target), edited) > 0)
 		emit statusChanged("已更新" + nameOf(edited), false);
 	else
 		emit statusChanged("当前场景中没有可更新的流光字源，请先添加到场景（分组内的源不会被修改）", true);

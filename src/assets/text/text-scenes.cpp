@@ -81,14 +81,10 @@ TextAddition addStreamingTextSource(const QString &name, const StreamingTextConf
 	return TextAddition::Added;
 }
 
-int updateStreamingTextSources(const StreamingTextConfig &item)
+int updateStreamingTextSources(obs_scene_t *scene, const StreamingTextConfig &item)
 {
-	const CurrentScene scene;
-	if (!scene)
-		return 0;
-
 	int count = 0;
-	for (const OBSSceneItem &sceneItem : itemsOfType(scene.get(), streamingTextSourceId)) {
+	for (const OBSSceneItem &sceneItem : itemsOfType(scene, streamingTextSourceId)) {
 		updateStreamingTextSceneItem(sceneItem, item);
 		++count;
 	}

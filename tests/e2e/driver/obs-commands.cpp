@@ -46,6 +46,21 @@ QJsonValue describeCurrentScene(const QJsonObject &)
 	return describe(scene);
 }
 
+// In studio mode, the scene being prepared.
+QJsonValue describePreviewScene(const QJsonObject &)
+{
+	const OBSSourceAutoRelease scene = obs_frontend_get_current_preview_scene();
+	if (!scene)
+		throw std::runtime_error("No preview scene");
+	return describe(scene);
+}
+
+QJsonValue addScene(const QJsonObject &request)
+{
+	const OBSSceneAutoRelease scene = obs_scene_create(text(request, "name"));
+	return scene != nullptr;
+}
+
 QJsonValue addSource(const QJsonObject &request)
 {
 	const OBSSourceAutoRelease scene = obs_frontend_get_current_scene();
@@ -135,6 +150,8 @@ Commands obsCommands()
 {
 	return {
 		{"scene", describeCurrentScene},
+		{"preview_scene", describePreviewScene},
+		{"add_scene", addScene},
 		{"source", [](const QJsonObject &request) { return describe(sourceOf(request)); }},
 		{"add_source", addSource},
 		{"move_into_group", moveIntoGroup},
