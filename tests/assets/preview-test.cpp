@@ -262,7 +262,8 @@ TEST_F(Player, TheLibraryMayCloseWhileApplyAsksForAKey)
 	QDialog &player = play(serveAsset("关闭.mp4", "video", makeMedia("mp4", "32x18")));
 	dialogs.expect("显示/隐藏快捷键设置", [this](QDialog &) { delete window; });
 	findButton(player, "应用")->click();
-	EXPECT_FALSE(window);
+	// The file is looked at on a worker before the key is asked for.
+	EXPECT_TRUE(waitUntil([this] { return !window; }));
 }
 
 TEST_F(Player, CachesNothingOfAFailedDownload)
