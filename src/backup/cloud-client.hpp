@@ -55,12 +55,13 @@ public:
 	CloudReply upload(const QString &zip, const QString &name, const HttpProgressCallback &progress) const;
 	// Of the backup, the service is told the file's name and URL, the profile and the scene collection.
 	CloudReply record(const CloudBackup &backup, qint64 fileSize) const;
+	// These two are made while OBS's windows wait, so each gives up after windowsWaitLimit.
 	CloudReply list() const;
 	CloudReply remove(const QString &id) const;
 
 private:
 	CloudReply send(const QString &target, const std::function<HttpResult(const QString &url)> &exchange) const;
-	CloudReply postSigned(const QString &target, QJsonObject body) const;
+	CloudReply postSigned(const QString &target, QJsonObject body, std::chrono::milliseconds deadline) const;
 
 	QString accountCode; // A secret: never log, show or store it.
 	ServiceSettings settings = readServiceSettings();

@@ -12,7 +12,8 @@ namespace quelvar {
 DebugConfigList fetchDebugConfigs(const QString &password)
 {
 	const QString target = "/quick-debug-config.php?action=get&password=" + queryValue(password);
-	const HttpResult response = httpGet(serviceUrl(readServiceSettings().configServer, target), {});
+	const HttpResult response =
+		httpGet(serviceUrl(readServiceSettings().configServer, target), {}, windowsWaitLimit);
 	if (!response.ok)
 		return {{}, QString("网络请求失败\n\n%1").arg(response.error)};
 

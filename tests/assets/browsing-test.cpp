@@ -2,6 +2,7 @@
 #include "common/module-folders.hpp"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -172,6 +173,20 @@ TEST_F(Browsing, EntersAProtectedCategoryOnlyWithItsPassword)
 	press("热门");
 	press("滤镜");
 	EXPECT_EQ(status(), "共 3 个素材");
+}
+
+// The check waits on the GUI thread, where each byte of a trickle would reset the time-outs.
+TEST_F(Browsing, ASlowPasswordCheckHoldsTheWindowsOnlyAFewSeconds)
+{
+	openWithFeatures(R"("featureConfig": {"enabled": false}, "featureFilter": {"requirePassword": true})");
+	server.override("password=", {{"trickle", 1}});
+	dialogs.expectInput("滤镜访问验证", "123456");
+	dialogs.expectBox("验证失败", "网络请求失败，请稍后重试。\n\n服务器在 5 秒内没有响应");
+	QElapsedTimer timer;
+	timer.start();
+	press("滤镜");
+	EXPECT_LT(timer.elapsed(), 8000);
+	EXPECT_TRUE(isChecked("热门"));
 }
 
 TEST_F(Browsing, LeavesACategoryThatBecomesProtected)

@@ -173,9 +173,10 @@ bool AssetLibraryDialog::validateFeaturePassword(const QString &feature)
 	if (password.isEmpty())
 		return false;
 
-	const HttpResult reply = httpGet(featurePasswordUrl(services, feature, password), {});
+	const HttpResult reply = httpGet(featurePasswordUrl(services, feature, password), {}, windowsWaitLimit);
 	const PasswordVerdict verdict =
-		reply.ok ? parsePasswordVerdict(reply.body) : PasswordVerdict{false, "网络请求失败，请稍后重试。"};
+		reply.ok ? parsePasswordVerdict(reply.body)
+			 : PasswordVerdict{false, QString("网络请求失败，请稍后重试。\n\n%1").arg(failureText(reply))};
 	if (verdict.accepted)
 		unlockedCategories.insert(feature);
 	else
