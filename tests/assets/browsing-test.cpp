@@ -127,13 +127,38 @@ TEST_F(Browsing, ShowsOddItemsAsPlainCards)
 	open();
 	ASSERT_TRUE(waitUntil([this] { return !labelTexts(*window).contains("加载中..."); }));
 
+	ASSERT_EQ(cards().size(), 2);
 	EXPECT_THAT(labelTexts(*cards()[0]), testing::UnorderedElementsAre("无预览", "<b>粗", "<i>"));
 	EXPECT_THAT(labelTexts(*cards()[1]), testing::UnorderedElementsAre("无预览", "图片"));
-	EXPECT_THAT(labelTexts(*cards()[2]), testing::UnorderedElementsAre("无预览", "文件"));
 	for (const QLabel *label : window->findChildren<QLabel *>()) {
 		EXPECT_EQ(label->textFormat(), Qt::PlainText);
 		EXPECT_FALSE(label->toolTip().contains("<b>"));
 	}
+}
+
+TEST_F(Browsing, TakesNoMoreThanAPageAndKeepsNoPageCountOfAnotherListing)
+{
+	QJsonArray items;
+	for (int index = 0; index < 3000; ++index)
+		items.append(QJsonObject{{"id", index}, {"name", QString("%1.png").arg(index)}});
+	serveItems(items, {{"totalPages", -5}});
+	open();
+	EXPECT_EQ(cards().size(), 12);
+	EXPECT_EQ(cardNames().first(), "11.png") << "the first twelve of the reply, in order";
+	EXPECT_THAT(labelTexts(*window), Contains("第 1 / 1 页"));
+
+	server.override("?page=", {});
+	press("刷新");
+	EXPECT_THAT(labelTexts(*window), Contains("第 1 / 2 页"));
+	server.override("category=video", {{"status", 500}});
+	press("视频");
+	EXPECT_THAT(labelTexts(*window), Contains("第 1 / 1 页"));
+	EXPECT_FALSE(isEnabled("下一页"));
+
+	press("热门");
+	server.override("page=2", {{"status", 500}});
+	press("下一页");
+	EXPECT_THAT(labelTexts(*window), Contains("第 2 / 2 页")) << "the count of the same listing stays";
 }
 
 TEST_F(Browsing, FetchesFourThumbnailsAtATimeAndClosesMeanwhile)

@@ -98,7 +98,7 @@ void AssetLibraryDialog::requestAssets(const PageRequest &request)
 	nextButton->setEnabled(false);
 	setStatus("正在加载素材...", false);
 	workers.run([url = pageUrl(services, request)] { return httpGet(url, {}); },
-		    [this](const HttpResult &reply) { onAssetPageReceived(reply); });
+		    [this, request](const HttpResult &reply) { onAssetPageReceived(request, reply); });
 }
 
 void AssetLibraryDialog::setLoading(bool isLoading)
@@ -109,7 +109,7 @@ void AssetLibraryDialog::setLoading(bool isLoading)
 		button->setDisabled(loading);
 }
 
-void AssetLibraryDialog::onAssetPageReceived(const HttpResult &reply)
+void AssetLibraryDialog::onAssetPageReceived(const PageRequest &request, const HttpResult &reply)
 {
 	setLoading(false);
 	if (const auto newer = std::exchange(pendingRequest, std::nullopt)) {
@@ -117,16 +117,23 @@ void AssetLibraryDialog::onAssetPageReceived(const HttpResult &reply)
 		return;
 	}
 
-	if (!reply.ok) {
-		assetLog.error("素材列表加载失败: %s", qUtf8Printable(failureText(reply)));
-		setStatus(QString("加载失败：%1").arg(failureText(reply)), true);
-	} else if (const auto page = parseAssetPage(reply.body)) {
+	const auto page = reply.ok ? parseAssetPage(reply.body, request.pageSize) : std::nullopt;
+	if (page) {
 		currentPage = page->page;
 		totalPages = page->totalPages;
+		pagedListing = {request.category, request.search};
 		populateAssets(page->items);
 		setStatus(QString("共 %1 个素材").arg(page->totalItems), false);
 	} else {
-		setStatus("服务器返回错误", true);
+		if (!reply.ok) {
+			assetLog.error("素材列表加载失败: %s", qUtf8Printable(failureText(reply)));
+			setStatus(QString("加载失败：%1").arg(failureText(reply)), true);
+		} else {
+			setStatus("服务器返回错误", true);
+		}
+		// Those of another category or search would lead the paging buttons astray.
+		if (pagedListing != std::pair(request.category, request.search))
+			totalPages = 1;
 	}
 	updatePageLabel();
 }

@@ -105,21 +105,25 @@ QString featurePasswordUrl(const ServiceSettings &services, const QString &featu
 						   .arg(queryValue(feature), queryValue(password)));
 }
 
-std::optional<AssetPage> parseAssetPage(const QByteArray &body)
+std::optional<AssetPage> parseAssetPage(const QByteArray &body, int pageSize)
 {
 	const QJsonObject reply = parseJsonObject(body).object;
 	if (!reply["success"].toBool())
 		return std::nullopt;
 
+	// The items shown are counted among the pages.
+	const int shown = std::max(1, reply["page"].toInt(1));
 	AssetPage page = {
-		.page = reply["page"].toInt(1),
-		.totalPages = reply["totalPages"].toInt(1),
-		.totalItems = reply["totalItems"].toInt(),
+		.page = shown,
+		.totalPages = std::max(shown, reply["totalPages"].toInt(1)),
+		.totalItems = std::max(0, reply["totalItems"].toInt()),
 		.items = {},
 	};
 	const QJsonArray items = reply["items"].toArray();
-	for (const QJsonValue item : items)
-		page.items.append(parseAsset(item.toObject()));
+	for (auto item = items.begin(); item != items.end() && page.items.size() < pageSize; ++item) {
+		if (item->isObject())
+			page.items.append(parseAsset(item->toObject()));
+	}
 	std::sort(page.items.begin(), page.items.end(),
 		  [](const AssetItem &left, const AssetItem &right) { return rankOf(left) > rankOf(right); });
 	return page;

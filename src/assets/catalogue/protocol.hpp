@@ -43,8 +43,9 @@ QString downloadCounterUrl(const ServiceSettings &services, const QString &key);
 QString featureSettingsUrl(const ServiceSettings &services);
 QString featurePasswordUrl(const ServiceSettings &services, const QString &feature, const QString &password);
 
-// These two give nothing when the server refused, or did not send a JSON object.
-std::optional<AssetPage> parseAssetPage(const QByteArray &body);
+// These two give nothing when the server refused, or did not send a JSON object. Of a page, no more items are taken
+// than were asked for, and entries that are not objects are skipped.
+std::optional<AssetPage> parseAssetPage(const QByteArray &body, int pageSize);
 std::optional<FeatureSettings> parseFeatureSettings(const QByteArray &body);
 PasswordVerdict parsePasswordVerdict(const QByteArray &body);
 
