@@ -2,6 +2,7 @@
 
 #include "common/http.hpp"
 #include "common/json.hpp"
+#include "common/safe-name.hpp"
 #include "common/services.hpp"
 
 namespace quelvar {
@@ -33,7 +34,10 @@ public:
 	// The service itself said no, as it does to a wrong account code. A broken connection is no refusal.
 	bool wasRefused() const;
 
-	QString message(const QString &whenMissing = {}) const { return value("message").toString(whenMissing); }
+	QString message(const QString &whenMissing = {}) const
+	{
+		return serverText(value("message").toString(whenMissing));
+	}
 	QJsonValue data(const char *key) const { return value("data")[key]; }
 	QList<CloudBackup> backups() const;
 

@@ -1,6 +1,7 @@
 #include "backup/debug-configs.hpp"
 
 #include "common/http.hpp"
+#include "common/safe-name.hpp"
 #include "common/services.hpp"
 
 #include <QJsonArray>
@@ -22,7 +23,7 @@ DebugConfigList fetchDebugConfigs(const QString &password)
 	if (parse.error != QJsonParseError::NoError)
 		return {{}, QString("解析服务器响应失败\n\n%1").arg(parse.errorString())};
 	if (!reply["success"].toBool())
-		return {{}, reply["message"].toString("获取配置失败")};
+		return {{}, serverText(reply["message"].toString("获取配置失败"))};
 
 	DebugConfigList list;
 	for (const QJsonValue entry : reply["configs"].toArray()) {

@@ -3,6 +3,7 @@
 #include "backup/local-backups.hpp"
 #include "common/prompts.hpp"
 #include "common/restart.hpp"
+#include "common/safe-name.hpp"
 #include "common/workers.hpp"
 
 namespace quelvar {
@@ -28,7 +29,7 @@ bool OBSDebugHandler::downloadAndRestore(const QString &downloadUrl, const QStri
 
 void OBSDebugHandler::offerRestart(const PackageResult &package) const
 {
-	const QString text = "配置恢复成功！\n\n" + QString("✓ 配置名称: %1\n").arg(package.name) +
+	const QString text = "配置恢复成功！\n\n" + QString("✓ 配置名称: %1\n").arg(serverText(package.name)) +
 			     restoreSummaryAndOffer(package.restored);
 	if (askYesNo(parent, "恢复成功", text, DefaultAnswer::Yes))
 		restartObs(parent, QCoreApplication::applicationFilePath(), ScriptPath::Short);

@@ -2,6 +2,7 @@
 
 #include "backup/cloud-upload.hpp"
 #include "common/prompts.hpp"
+#include "common/safe-name.hpp"
 #include "ui/cloud-backup-chooser.hpp"
 
 #include <QLabel>
@@ -105,8 +106,8 @@ std::optional<CloudBackup> QuelvarSettingsDialog::chooseCloudBackup()
 	if (!chosen || chosen->fileUrl.isEmpty())
 		return std::nullopt;
 
-	const QString question =
-		QString("将从云端下载并恢复配置，会覆盖当前OBS配置，是否继续？\n\n%1").arg(chosen->fileName);
+	const QString question = QString("将从云端下载并恢复配置，会覆盖当前OBS配置，是否继续？\n\n%1")
+					 .arg(serverText(chosen->fileName));
 	return askYesNo(this, "确认云端恢复", question, DefaultAnswer::No) ? chosen : std::nullopt;
 }
 

@@ -123,13 +123,16 @@ TEST_F(Browsing, ShowsOddItemsAsPlainCards)
 	serveItems(
 		{QJsonObject{{"id", 2}, {"name", "<b>粗.png"}, {"type", "<i>"}, {"thumbnailUrl", server.url("/none")}},
 		 QJsonObject{{"id", 1}, {"name", 5}, {"type", "图片"}, {"thumbnailUrl", server.serve("/bad", "?")}},
-		 "not an object"});
+		 "not an object",
+		 QJsonObject{{"type", QString(100000, u'类')}, {"sizeFormatted", QString(100000, '9')}}});
 	open();
 	ASSERT_TRUE(waitUntil([this] { return !labelTexts(*window).contains("加载中..."); }));
 
-	ASSERT_EQ(cards().size(), 2);
+	ASSERT_EQ(cards().size(), 3);
 	EXPECT_THAT(labelTexts(*cards()[0]), testing::UnorderedElementsAre("无预览", "<b>粗", "<i>"));
 	EXPECT_THAT(labelTexts(*cards()[1]), testing::UnorderedElementsAre("无预览", "图片"));
+	for (const QString &text : labelTexts(*cards()[2]))
+		EXPECT_LE(text.size(), 302);
 	for (const QLabel *label : window->findChildren<QLabel *>()) {
 		EXPECT_EQ(label->textFormat(), Qt::PlainText);
 		EXPECT_FALSE(label->toolTip().contains("<b>"));
@@ -212,6 +215,19 @@ TEST_F(Browsing, ASlowPasswordCheckHoldsTheWindowsOnlyAFewSeconds)
 	press("滤镜");
 	EXPECT_LT(timer.elapsed(), 8000);
 	EXPECT_TRUE(isChecked("热门"));
+}
+
+TEST_F(Browsing, ShowsTheStartOfALongRefusal)
+{
+	openWithFeatures(R"("featureConfig": {"enabled": false}, "featureFilter": {"requirePassword": true})");
+	const QString refusal = QString("拒").repeated(100000);
+	server.override("password=", {{"body", QString(R"({"message": "%1"})").arg(refusal)}});
+	dialogs.expectInput("滤镜访问验证", "123456");
+	dialogs.expect("验证失败", [](QDialog &box) {
+		EXPECT_EQ(dynamic_cast<QMessageBox &>(box).text(), QString("拒").repeated(300) + "……");
+		box.accept();
+	});
+	press("滤镜");
 }
 
 TEST_F(Browsing, LeavesACategoryThatBecomesProtected)

@@ -156,6 +156,18 @@ TEST_F(CloudAndDebug, NoServerHoldsTheWindowsLongerThanAFewSeconds)
 	EXPECT_TRUE(takesLittleTime("云端恢复"));
 }
 
+TEST_F(CloudAndDebug, ShowsTheStartOfALongMessage)
+{
+	const QString message = QString("错").repeated(100000);
+	service.override("action=get", {{"body", QString(R"({"message": "%1"})").arg(message)}});
+	expectPassword("demo");
+	script.expect("错误", [](QDialog &box) {
+		EXPECT_EQ(dynamic_cast<QMessageBox &>(box).text(), QString("错").repeated(300) + "……");
+		box.accept();
+	});
+	press("一键调试");
+}
+
 TEST_F(CloudAndDebug, ARefusedDeletionKeepsTheEntryAndForgetsTheCode)
 {
 	listOneBackup();

@@ -1,6 +1,7 @@
 #include "assets/catalogue/protocol.hpp"
 
 #include "common/json.hpp"
+#include "common/safe-name.hpp"
 
 #include <QJsonArray>
 
@@ -141,7 +142,7 @@ std::optional<FeatureSettings> parseFeatureSettings(const QByteArray &body)
 PasswordVerdict parsePasswordVerdict(const QByteArray &body)
 {
 	const QJsonObject reply = parseJsonObject(body).object;
-	return {.accepted = reply["success"].toBool(), .message = reply["message"].toString("密码错误")};
+	return {.accepted = reply["success"].toBool(), .message = serverText(reply["message"].toString("密码错误"))};
 }
 
 QByteArray previewReferer(const ServiceSettings &services, const QString &url)
