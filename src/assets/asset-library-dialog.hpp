@@ -83,7 +83,7 @@ private:
 	void showPage(int page);
 	void requestAssets(const PageRequest &request);
 	void setLoading(bool isLoading);
-	void onAssetPageReceived(const PageRequest &request, const HttpResult &reply);
+	void onAssetPageReceived(const PageRequest &request, const PageReply &reply);
 	void fetchFeatureSettings();
 	void onFeatureSettingsReceived(const HttpResult &reply);
 	bool isLocked(const QString &category) const;

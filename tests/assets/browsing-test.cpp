@@ -164,6 +164,25 @@ TEST_F(Browsing, TakesNoMoreThanAPageAndKeepsNoPageCountOfAnotherListing)
 	EXPECT_THAT(labelTexts(*window), Contains("第 2 / 2 页")) << "the count of the same listing stays";
 }
 
+TEST_F(Browsing, ReadsALargePageAwayFromTheWindows)
+{
+	open();
+	QByteArray page = R"({"success": true, "items": [)";
+	while (page.size() < 60 << 20)
+		page += R"({"id": 1, "name": "abcdefgh.png", "type": "image", "url": "http://x/y", "size": 1000},)";
+	server.override("?page=", {{"body", QString::fromUtf8(page + "{}]}")}});
+
+	qint64 longestPause = 0;
+	QElapsedTimer sinceTick;
+	QTimer ticker;
+	ticker.callOnTimeout([&] { longestPause = std::max(longestPause, sinceTick.restart()); });
+	ticker.start(10);
+	sinceTick.start();
+	press("刷新");
+	EXPECT_EQ(cards().size(), 12);
+	EXPECT_LT(longestPause, 1000);
+}
+
 TEST_F(Browsing, FetchesFourThumbnailsAtATimeAndClosesMeanwhile)
 {
 	server.override("/thumbnails/", {{"body", "stalled"}, {"stall_at", 1}});

@@ -97,8 +97,8 @@ void AssetLibraryDialog::requestAssets(const PageRequest &request)
 	previousButton->setEnabled(false);
 	nextButton->setEnabled(false);
 	setStatus("正在加载素材...", false);
-	workers.run([url = pageUrl(services, request)] { return httpGet(url, {}); },
-		    [this, request](const HttpResult &reply) { onAssetPageReceived(request, reply); });
+	workers.run([url = pageUrl(services, request), size = request.pageSize] { return fetchAssetPage(url, size); },
+		    [this, request](const PageReply &reply) { onAssetPageReceived(request, reply); });
 }
 
 void AssetLibraryDialog::setLoading(bool isLoading)
@@ -109,7 +109,7 @@ void AssetLibraryDialog::setLoading(bool isLoading)
 		button->setDisabled(loading);
 }
 
-void AssetLibraryDialog::onAssetPageReceived(const PageRequest &request, const HttpResult &reply)
+void AssetLibraryDialog::onAssetPageReceived(const PageRequest &request, const PageReply &reply)
 {
 	setLoading(false);
 	if (const auto newer = std::exchange(pendingRequest, std::nullopt)) {
@@ -117,17 +117,16 @@ void AssetLibraryDialog::onAssetPageReceived(const PageRequest &request, const H
 		return;
 	}
 
-	const auto page = reply.ok ? parseAssetPage(reply.body, request.pageSize) : std::nullopt;
-	if (page) {
+	if (const std::optional<AssetPage> &page = reply.page) {
 		currentPage = page->page;
 		totalPages = page->totalPages;
 		pagedListing = {request.category, request.search};
 		populateAssets(page->items);
 		setStatus(QString("共 %1 个素材").arg(page->totalItems), false);
 	} else {
-		if (!reply.ok) {
-			assetLog.error("素材列表加载失败: %s", qUtf8Printable(failureText(reply)));
-			setStatus(QString("加载失败：%1").arg(failureText(reply)), true);
+		if (!reply.http.ok) {
+			assetLog.error("素材列表加载失败: %s", qUtf8Printable(failureText(reply.http)));
+			setStatus(QString("加载失败：%1").arg(failureText(reply.http)), true);
 		} else {
 			setStatus("服务器返回错误", true);
 		}

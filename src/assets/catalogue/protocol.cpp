@@ -130,6 +130,15 @@ std::optional<AssetPage> parseAssetPage(const QByteArray &body, int pageSize)
 	return page;
 }
 
+PageReply fetchAssetPage(const QString &url, int pageSize)
+{
+	PageReply reply = {httpGet(url, {}), std::nullopt};
+	if (reply.http.ok)
+		reply.page = parseAssetPage(reply.http.body, pageSize);
+	reply.http.body.clear();
+	return reply;
+}
+
 std::optional<FeatureSettings> parseFeatureSettings(const QByteArray &body)
 {
 	const QJsonObject reply = parseJsonObject(body).object;
