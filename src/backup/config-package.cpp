@@ -144,7 +144,7 @@ struct PackageRun {
 
 		announce("准备下载配置文件...");
 		const QString zip = package.path + "/package.zip";
-		// OBS's windows wait, but for the reports of what has arrived.
+		// On the GUI thread, where events run only at each report of what has arrived.
 		const HttpResult download = httpDownloadWholeFile(
 			url, zip, {}, std::bind_front(&PackageRun::reportDownload, this), windowsWaitLimit);
 		return download.ok ? replaceByContents(zip, package.path) : failed.arg(download.error);
