@@ -1,6 +1,7 @@
 #include "assets/asset-card-widget.hpp"
 
 #include "assets/widgets.hpp"
+#include "common/safe-name.hpp"
 
 #include <QBoxLayout>
 #include <QMouseEvent>
@@ -42,7 +43,7 @@ AssetCardWidget::AssetCardWidget(const AssetItem &asset, QWidget *parent)
 	auto *details = new QHBoxLayout;
 	details->setSpacing(4);
 	details->addWidget(plainLabel(assetTypeLabel(asset), tagStyle));
-	details->addWidget(plainLabel(asset.sizeFormatted, "font-size: 10px;"));
+	details->addWidget(plainLabel(serverText(asset.sizeFormatted), "font-size: 10px;"));
 	details->addStretch();
 	details->addWidget(actionButton);
 

@@ -83,7 +83,7 @@ private:
 	void showPage(int page);
 	void requestAssets(const PageRequest &request);
 	void setLoading(bool isLoading);
-	void onAssetPageReceived(const HttpResult &reply);
+	void onAssetPageReceived(const PageRequest &request, const PageReply &reply);
 	void fetchFeatureSettings();
 	void onFeatureSettingsReceived(const HttpResult &reply);
 	bool isLocked(const QString &category) const;
@@ -147,6 +147,7 @@ private:
 	QTimer searchTimer;
 	int currentPage = 1;
 	int totalPages = 1;
+	std::pair<QString, QString> pagedListing; // The category and search that the total pages are of.
 	bool loaded = false;
 	bool loading = false;
 	std::optional<PageRequest> pendingRequest; // The latest one that was made while loading.

@@ -65,18 +65,18 @@ CloudReply CloudClient::record(const CloudBackup &backup, qint64 fileSize) const
 		{"fileName", backup.fileName},       {"fileSize", fileSize},          {"fileUrl", backup.fileUrl},
 		{"profileName", backup.profileName}, {"sceneName", backup.sceneName},
 	};
-	return postSigned("/cloud-backup.php?action=record", body);
+	return postSigned("/cloud-backup.php?action=record", body, {});
 }
 
 CloudReply CloudClient::list() const
 {
 	return send("/cloud-backup.php?action=list&activationCode=" + queryValue(accountCode),
-		    [](const QString &url) { return httpGet(url, {}); });
+		    [](const QString &url) { return httpGet(url, {}, windowsWaitLimit); });
 }
 
 CloudReply CloudClient::remove(const QString &id) const
 {
-	return postSigned("/cloud-backup.php?action=delete", {{"backupId", id}});
+	return postSigned("/cloud-backup.php?action=delete", {{"backupId", id}}, windowsWaitLimit);
 }
 
 CloudReply CloudClient::send(const QString &target, const std::function<HttpResult(const QString &)> &exchange) const
@@ -86,14 +86,14 @@ CloudReply CloudClient::send(const QString &target, const std::function<HttpResu
 	return CloudReply(unsent.error.isEmpty() ? exchange(serviceUrl(settings.cloudServer, target)) : unsent);
 }
 
-CloudReply CloudClient::postSigned(const QString &target, QJsonObject body) const
+CloudReply CloudClient::postSigned(const QString &target, QJsonObject body, std::chrono::milliseconds deadline) const
 {
 	const auto [signature, timestamp] = makeCloudSignature(accountCode, settings.cloudSigningKey);
 	body["activationCode"] = accountCode;
 	body["signature"] = signature;
 	body["timestamp"] = timestamp;
-	return send(target, [&body](const QString &url) {
-		return httpPostJson(url, QJsonDocument(body).toJson(QJsonDocument::Compact));
+	return send(target, [&body, deadline](const QString &url) {
+		return httpPostJson(url, QJsonDocument(body).toJson(QJsonDocument::Compact), deadline);
 	});
 }
 

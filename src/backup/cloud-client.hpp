@@ -2,6 +2,7 @@
 
 #include "common/http.hpp"
 #include "common/json.hpp"
+#include "common/safe-name.hpp"
 #include "common/services.hpp"
 
 namespace quelvar {
@@ -33,7 +34,10 @@ public:
 	// The service itself said no, as it does to a wrong account code. A broken connection is no refusal.
 	bool wasRefused() const;
 
-	QString message(const QString &whenMissing = {}) const { return value("message").toString(whenMissing); }
+	QString message(const QString &whenMissing = {}) const
+	{
+		return serverText(value("message").toString(whenMissing));
+	}
 	QJsonValue data(const char *key) const { return value("data")[key]; }
 	QList<CloudBackup> backups() const;
 
@@ -56,12 +60,13 @@ public:
 	CloudReply upload(const QString &zip, const QString &name, const HttpProgressCallback &progress) const;
 	// Of the backup, the service is told the file's name and URL, the profile and the scene collection.
 	CloudReply record(const CloudBackup &backup, qint64 fileSize) const;
+	// These two are made while OBS's windows wait, so each gives up after windowsWaitLimit.
 	CloudReply list() const;
 	CloudReply remove(const QString &id) const;
 
 private:
 	CloudReply send(const QString &target, const std::function<HttpResult(const QString &url)> &exchange) const;
-	CloudReply postSigned(const QString &target, QJsonObject body) const;
+	CloudReply postSigned(const QString &target, QJsonObject body, std::chrono::milliseconds deadline) const;
 
 	QString accountCode; // A secret: never log, show or store it.
 	ServiceSettings settings = readServiceSettings();

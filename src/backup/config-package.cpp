@@ -136,9 +136,12 @@ struct PackageRun {
 			status(text);
 	}
 
+	// Each report lets events run, so it is made also when the size is not known.
 	void reportDownload(qint64 done, qint64 total) const
 	{
-		if (total < 1 || !progress)
+		if (total < 1)
+			return announce(QString("正在下载: %1 MB").arg(mebibytesText(done)));
+		if (!progress)
 			return;
 		const int percent = static_cast<int>(done * 100 / total);
 		progress(percent, QString("正在下载: %1 MB / %2 MB (%3%)")
@@ -153,8 +156,9 @@ struct PackageRun {
 
 		announce("准备下载配置文件...");
 		const QString zip = package.path + "/package.zip";
-		const HttpResult download =
-			httpDownloadWholeFile(url, zip, {}, std::bind_front(&PackageRun::reportDownload, this));
+		// On the GUI thread, where events run only at each report of what has arrived.
+		const HttpResult download = httpDownloadWholeFile(
+			url, zip, {}, std::bind_front(&PackageRun::reportDownload, this), windowsWaitLimit);
 		return download.ok ? replaceByContents(zip, package.path) : failed.arg(download.error);
 	}
 

@@ -17,7 +17,7 @@ struct DebugConfigList {
 	QString error; // For the user. Empty when all went well.
 };
 
-// Asks the service for the configuration packages that the password unlocks. Blocks.
+// Asks the service for the configuration packages that the password unlocks. Blocks, up to windowsWaitLimit.
 DebugConfigList fetchDebugConfigs(const QString &password);
 
 } // namespace quelvar

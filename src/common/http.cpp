@@ -35,10 +35,13 @@ qint64 freeSpaceFor(const QString &file)
 	return error ? std::numeric_limits<qint64>::max() : static_cast<qint64>(space.available);
 }
 
-QString describe(const platform::HttpFailure &failure)
+QString describe(const platform::HttpFailure &failure, const HttpRequest &request)
 {
 	const auto withCode = [&failure](const char *text) { return QString(text).arg(failure.code); };
 	switch (failure.step) {
+	case HttpStep::Deadline:
+		return QString("服务器在 %1 秒内没有响应")
+			.arg(std::chrono::duration_cast<std::chrono::seconds>(request.deadline).count());
 	case HttpStep::ParseUrl:
 		return withCode("URL 解析失败: %1");
 	case HttpStep::OpenSession:
@@ -71,7 +74,7 @@ public:
 		if (request.url.empty())
 			fail("未配置服务地址");
 		else if (const auto failure = platform::exchangeHttp(request, *this))
-			fail(describe(*failure));
+			fail(describe(*failure, request));
 		result.ok = result.error.isEmpty() && result.statusCode >= 200 && result.statusCode <= 299;
 		return result;
 	}
@@ -233,7 +236,9 @@ private:
 	qint64 sent = 0;
 };
 
-HttpRequest getRequest(const QString &url, const QByteArray &referer, std::chrono::milliseconds timeout)
+// The time-out bounds each wait for the server, the deadline the whole exchange.
+HttpRequest getRequest(const QString &url, const QByteArray &referer, std::chrono::milliseconds timeout,
+		       std::chrono::milliseconds deadline = {})
 {
 	HttpRequest request;
 	request.url = url.toStdString();
@@ -242,10 +247,12 @@ HttpRequest getRequest(const QString &url, const QByteArray &referer, std::chron
 	if (!referer.isEmpty())
 		request.headers.push_back("Referer: " + referer.toStdString());
 	request.connectTimeout = request.receiveTimeout = timeout;
+	request.deadline = deadline;
 	return request;
 }
 
-HttpRequest postRequest(const QString &url, const QByteArray &contentType, qint64 length)
+HttpRequest postRequest(const QString &url, const QByteArray &contentType, qint64 length,
+			std::chrono::milliseconds deadline = {})
 {
 	HttpRequest request;
 	request.method = "POST";
@@ -254,6 +261,7 @@ HttpRequest postRequest(const QString &url, const QByteArray &contentType, qint6
 	request.headers = {"Content-Type: " + contentType.toStdString()};
 	request.bodyLength = static_cast<uint32_t>(length);
 	request.connectTimeout = request.receiveTimeout = 30s;
+	request.deadline = deadline;
 	return request;
 }
 
@@ -278,9 +286,9 @@ HttpResult downloadWhole(const HttpRequest &request, const QString &filePath, co
 
 } // namespace
 
-HttpResult httpGet(const QString &url, const QByteArray &referer)
+HttpResult httpGet(const QString &url, const QByteArray &referer, std::chrono::milliseconds deadline)
 {
-	return Transfer().run(getRequest(url, referer, 10s));
+	return Transfer().run(getRequest(url, referer, 10s, deadline));
 }
 
 HttpResult httpDownloadToFile(const QString &url, const QString &filePath, const QByteArray &referer,
@@ -290,9 +298,9 @@ HttpResult httpDownloadToFile(const QString &url, const QString &filePath, const
 }
 
 HttpResult httpDownloadWholeFile(const QString &url, const QString &filePath, const QByteArray &referer,
-				 const HttpProgressCallback &progress)
+				 const HttpProgressCallback &progress, std::chrono::milliseconds stallLimit)
 {
-	return downloadWhole(getRequest(url, referer, 60s), filePath, progress);
+	return downloadWhole(getRequest(url, referer, stallLimit), filePath, progress);
 }
 
 HttpResult httpDownloadCode(const QString &url, const QString &filePath, const QByteArray &referer,
@@ -308,9 +316,9 @@ HttpResult httpDownloadCode(const QString &url, const QString &filePath, const Q
 	return result;
 }
 
-HttpResult httpPostJson(const QString &url, const QByteArray &json)
+HttpResult httpPostJson(const QString &url, const QByteArray &json, std::chrono::milliseconds deadline)
 {
-	return Transfer(json).run(postRequest(url, "application/json; charset=utf-8", json.size()));
+	return Transfer(json).run(postRequest(url, "application/json; charset=utf-8", json.size(), deadline));
 }
 
 HttpResult httpUploadMultipart(const QString &url, const QString &filePath, const QString &fileField,

@@ -8,6 +8,7 @@ class QWidget;
 
 // Modal boxes that show their text as plain text and survive their parent's death, which Qt's static
 // functions do not. A parent that dies meanwhile counts as a refusal; the caller holds a QPointer to it.
+// A box is never taller than the screen: of a text too long for it, the start is shown.
 namespace quelvar {
 
 // Runs a dialog that was made with new, and has it deleted later. True when it was accepted, in which case

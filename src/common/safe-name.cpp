@@ -29,4 +29,15 @@ QString safeFileName(const QString &name)
 	return device.match(safe).hasMatch() ? "_" + safe : safe;
 }
 
+QString serverText(const QString &text)
+{
+	constexpr qsizetype longest = 300;
+	return text.size() <= longest ? text : textBefore(text, longest) + "……";
+}
+
+QString textBefore(const QString &text, qsizetype end)
+{
+	return text.left(end > 0 && end < text.size() && text[end].isLowSurrogate() ? end - 1 : end);
+}
+
 } // namespace quelvar

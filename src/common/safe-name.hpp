@@ -13,4 +13,11 @@ inline bool isSafeFileName(const QString &name)
 	return safeFileName(name) == name;
 }
 
+// A server's own text, such as the reason for a refusal, cut short enough for a box or a label. Whole, it could make
+// a box taller than the screen, or hold OBS's windows for minutes while it is laid out.
+QString serverText(const QString &text);
+
+// The start of the text, up to the position, but never between the two halves of a character.
+QString textBefore(const QString &text, qsizetype end);
+
 } // namespace quelvar

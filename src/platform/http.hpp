@@ -19,6 +19,8 @@ struct HttpRequest {
 	std::chrono::milliseconds connectTimeout{60000};
 	std::chrono::milliseconds sendTimeout{30000};    // The longest stall while sending.
 	std::chrono::milliseconds receiveTimeout{30000}; // The longest stall while receiving.
+	// The longest the whole exchange may take, however steadily the server sends. None when zero.
+	std::chrono::milliseconds deadline{0};
 };
 
 // Feeds one exchange and takes what it receives. Called on the thread that runs the exchange.
@@ -36,7 +38,18 @@ public:
 	virtual bool isCancelled() const = 0;
 };
 
-enum class HttpStep { ParseUrl, OpenSession, Connect, OpenRequest, Send, WriteBody, Receive, ReadBody, Aborted };
+enum class HttpStep {
+	ParseUrl,
+	OpenSession,
+	Connect,
+	OpenRequest,
+	Send,
+	WriteBody,
+	Receive,
+	ReadBody,
+	Aborted,
+	Deadline, // The exchange was given up at its deadline, in whichever step it was.
+};
 
 struct HttpFailure {
 	HttpStep step;

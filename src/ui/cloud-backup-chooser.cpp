@@ -2,6 +2,7 @@
 
 #include "assets/widgets.hpp"
 #include "common/prompts.hpp"
+#include "common/safe-name.hpp"
 #include "ui/upload-time.hpp"
 
 #include <QBoxLayout>
@@ -16,9 +17,9 @@ namespace {
 
 QString describe(const CloudBackup &backup)
 {
-	return QString("%1  (%2)  %3/%4  %5")
-		.arg(backup.fileName, backup.sizeFormatted, backup.profileName, backup.sceneName,
-		     localUploadTime(backup.uploadTime));
+	return serverText(QString("%1  (%2)  %3/%4  %5")
+				  .arg(backup.fileName, backup.sizeFormatted, backup.profileName, backup.sceneName,
+				       localUploadTime(backup.uploadTime)));
 }
 
 class Chooser : public QDialog {

@@ -2,6 +2,7 @@
 
 #include "assets/widgets.hpp"
 #include "common/prompts.hpp"
+#include "common/safe-name.hpp"
 #include "ui/upload-time.hpp"
 
 #include <QBoxLayout>
@@ -60,8 +61,9 @@ std::optional<DebugConfigEntry> debugConfigChooser(QWidget *parent, const QList<
 	auto *list = new QListWidget;
 	list->setMinimumHeight(200);
 	for (const DebugConfigEntry &entry : entries)
-		list->addItem(QString("%1 (%2) - %3")
-				      .arg(entry.name, entry.sizeFormatted, localUploadTime(entry.uploadTime)));
+		list->addItem(
+			serverText(QString("%1 (%2) - %3")
+					   .arg(entry.name, entry.sizeFormatted, localUploadTime(entry.uploadTime))));
 	list->setCurrentRow(0);
 
 	auto *layout = new QVBoxLayout(dialog);

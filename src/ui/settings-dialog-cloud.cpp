@@ -3,6 +3,7 @@
 #include "backup/cloud-upload.hpp"
 #include "backup/local-backups.hpp"
 #include "common/prompts.hpp"
+#include "common/safe-name.hpp"
 #include "ui/cloud-backup-chooser.hpp"
 
 #include <QLabel>
@@ -107,7 +108,7 @@ std::optional<CloudBackup> QuelvarSettingsDialog::chooseCloudBackup()
 		return std::nullopt;
 
 	const QString question =
-		QString("将从云端下载此备份。%1\n\n%2").arg(QString(restoreQuestion), chosen->fileName);
+		QString("将从云端下载此备份。%1\n\n%2").arg(QString(restoreQuestion), serverText(chosen->fileName));
 	return askYesNo(this, "确认云端恢复", question, DefaultAnswer::No) ? chosen : std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "backup/debug-configs.hpp"
 #include "common/prompts.hpp"
+#include "common/safe-name.hpp"
 #include "ui/debug-dialogs.hpp"
 #include "ui/obs-debug-handler.hpp"
 
@@ -54,7 +55,7 @@ void QuelvarSettingsDialog::runDebug()
 		return;
 
 	const std::optional<DebugConfigEntry> chosen = chooseAmong(this, fetchDebugConfigs(password));
-	if (!chosen || !showStatusNow(QString("正在下载配置: %1").arg(chosen->name)))
+	if (!chosen || !showStatusNow(QString("正在下载配置: %1").arg(serverText(chosen->name))))
 		return;
 
 	if (!restorePackage(chosen->downloadUrl, chosen->name))

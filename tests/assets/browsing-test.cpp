@@ -2,6 +2,7 @@
 #include "common/module-folders.hpp"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,17 +123,64 @@ TEST_F(Browsing, ShowsOddItemsAsPlainCards)
 	serveItems(
 		{QJsonObject{{"id", 2}, {"name", "<b>粗.png"}, {"type", "<i>"}, {"thumbnailUrl", server.url("/none")}},
 		 QJsonObject{{"id", 1}, {"name", 5}, {"type", "图片"}, {"thumbnailUrl", server.serve("/bad", "?")}},
-		 "not an object"});
+		 "not an object",
+		 QJsonObject{{"type", QString(100000, u'类')}, {"sizeFormatted", QString(100000, '9')}}});
 	open();
 	ASSERT_TRUE(waitUntil([this] { return !labelTexts(*window).contains("加载中..."); }));
 
+	ASSERT_EQ(cards().size(), 3);
 	EXPECT_THAT(labelTexts(*cards()[0]), testing::UnorderedElementsAre("无预览", "<b>粗", "<i>"));
 	EXPECT_THAT(labelTexts(*cards()[1]), testing::UnorderedElementsAre("无预览", "图片"));
-	EXPECT_THAT(labelTexts(*cards()[2]), testing::UnorderedElementsAre("无预览", "文件"));
+	for (const QString &text : labelTexts(*cards()[2]))
+		EXPECT_LE(text.size(), 302);
 	for (const QLabel *label : window->findChildren<QLabel *>()) {
 		EXPECT_EQ(label->textFormat(), Qt::PlainText);
 		EXPECT_FALSE(label->toolTip().contains("<b>"));
 	}
+}
+
+TEST_F(Browsing, TakesNoMoreThanAPageAndKeepsNoPageCountOfAnotherListing)
+{
+	QJsonArray items;
+	for (int index = 0; index < 3000; ++index)
+		items.append(QJsonObject{{"id", index}, {"name", QString("%1.png").arg(index)}});
+	serveItems(items, {{"totalPages", -5}});
+	open();
+	EXPECT_EQ(cards().size(), 12);
+	EXPECT_EQ(cardNames().first(), "11.png") << "the first twelve of the reply, in order";
+	EXPECT_THAT(labelTexts(*window), Contains("第 1 / 1 页"));
+
+	server.override("?page=", {});
+	press("刷新");
+	EXPECT_THAT(labelTexts(*window), Contains("第 1 / 2 页"));
+	server.override("category=video", {{"status", 500}});
+	press("视频");
+	EXPECT_THAT(labelTexts(*window), Contains("第 1 / 1 页"));
+	EXPECT_FALSE(isEnabled("下一页"));
+
+	press("热门");
+	server.override("page=2", {{"status", 500}});
+	press("下一页");
+	EXPECT_THAT(labelTexts(*window), Contains("第 2 / 2 页")) << "the count of the same listing stays";
+}
+
+TEST_F(Browsing, ReadsALargePageAwayFromTheWindows)
+{
+	open();
+	QByteArray page = R"({"success": true, "items": [)";
+	while (page.size() < 60 << 20)
+		page += R"({"id": 1, "name": "abcdefgh.png", "type": "image", "url": "http://x/y", "size": 1000},)";
+	server.override("?page=", {{"body", QString::fromUtf8(page + "{}]}")}});
+
+	qint64 longestPause = 0;
+	QElapsedTimer sinceTick;
+	QTimer ticker;
+	ticker.callOnTimeout([&] { longestPause = std::max(longestPause, sinceTick.restart()); });
+	ticker.start(10);
+	sinceTick.start();
+	press("刷新");
+	EXPECT_EQ(cards().size(), 12);
+	EXPECT_LT(longestPause, 1000);
 }
 
 TEST_F(Browsing, FetchesFourThumbnailsAtATimeAndClosesMeanwhile)
@@ -172,6 +220,33 @@ TEST_F(Browsing, EntersAProtectedCategoryOnlyWithItsPassword)
 	press("热门");
 	press("滤镜");
 	EXPECT_EQ(status(), "共 3 个素材");
+}
+
+// The check waits on the GUI thread, where each byte of a trickle would reset the time-outs.
+TEST_F(Browsing, ASlowPasswordCheckHoldsTheWindowsOnlyAFewSeconds)
+{
+	openWithFeatures(R"("featureConfig": {"enabled": false}, "featureFilter": {"requirePassword": true})");
+	server.override("password=", {{"trickle", 1}});
+	dialogs.expectInput("滤镜访问验证", "123456");
+	dialogs.expectBox("验证失败", "网络请求失败，请稍后重试。\n\n服务器在 5 秒内没有响应");
+	QElapsedTimer timer;
+	timer.start();
+	press("滤镜");
+	EXPECT_LT(timer.elapsed(), 8000);
+	EXPECT_TRUE(isChecked("热门"));
+}
+
+TEST_F(Browsing, ShowsTheStartOfALongRefusal)
+{
+	openWithFeatures(R"("featureConfig": {"enabled": false}, "featureFilter": {"requirePassword": true})");
+	const QString refusal = QString("拒").repeated(100000);
+	server.override("password=", {{"body", QString(R"({"message": "%1"})").arg(refusal)}});
+	dialogs.expectInput("滤镜访问验证", "123456");
+	dialogs.expect("验证失败", [](QDialog &box) {
+		EXPECT_EQ(dynamic_cast<QMessageBox &>(box).text(), QString("拒").repeated(300) + "……");
+		box.accept();
+	});
+	press("滤镜");
 }
 
 TEST_F(Browsing, LeavesACategoryThatBecomesProtected)

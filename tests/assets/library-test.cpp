@@ -42,9 +42,11 @@ bool LibraryTest::waitForPage() const
 	return waitUntil([this] { return !status().isEmpty() && status() != "正在加载素材..."; });
 }
 
-void LibraryTest::serveItems(const QJsonArray &items) const
+void LibraryTest::serveItems(const QJsonArray &items, QJsonObject page) const
 {
-	const QJsonObject page = {{"success", true}, {"totalItems", items.size()}, {"items", items}};
+	page.insert("success", true);
+	page.insert("totalItems", items.size());
+	page.insert("items", items);
 	server.override("?page=", {{"body", QString(QJsonDocument(page).toJson())}});
 }
 

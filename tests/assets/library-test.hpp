@@ -21,8 +21,8 @@ protected:
 	void open();
 	[[nodiscard]] bool waitForPage() const;
 
-	// From now on every page of the catalogue holds these items.
-	void serveItems(const QJsonArray &items) const;
+	// From now on every page of the catalogue holds these items, and the other fields, if any.
+	void serveItems(const QJsonArray &items, QJsonObject page = {}) const;
 	// An asset whose file the stand-in serves.
 	AssetItem serveAsset(const QString &name, const QString &type, const QByteArray &contents) const;
 

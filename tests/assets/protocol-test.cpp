@@ -7,7 +7,29 @@ namespace {
 
 QList<AssetItem> parseItems(const QByteArray &items)
 {
-	return parseAssetPage(R"({"success": true, "items": [)" + items + "]}").value().items;
+	return parseAssetPage(R"({"success": true, "items": [)" + items + "]}", 12).value().items;
+}
+
+TEST(Catalogue, TakesAPageOfItemsAtMostAndCountsAtLeastOnePage)
+{
+	EXPECT_EQ(parseItems(QByteArray(R"("a", 1, null, [], {"id": 7}, )").repeated(10) + "{}").size(), 11);
+	EXPECT_EQ(parseItems(QByteArray("{},").repeated(3000) + "{}").size(), 12);
+
+	const struct {
+		const char *fields;
+		int page, totalPages, totalItems;
+	} cases[] = {
+		{R"("items": [])", 1, 1, 0},
+		{R"("page": 2, "totalPages": 5, "totalItems": 50)", 2, 5, 50},
+		{R"("page": -3, "totalPages": -5, "totalItems": -1)", 1, 1, 0},
+		{R"("page": 4, "totalPages": 2)", 4, 4, 0},
+	};
+	for (const auto &each : cases) {
+		const auto page = parseAssetPage(R"({"success": true, )" + QByteArray(each.fields) + "}", 12);
+		ASSERT_TRUE(page) << each.fields;
+		EXPECT_THAT(*page, testing::FieldsAre(each.page, each.totalPages, each.totalItems, testing::IsEmpty()))
+			<< each.fields;
+	}
 }
 
 TEST(Catalogue, WordsSizes)

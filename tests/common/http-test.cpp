@@ -76,6 +76,23 @@ TEST_F(HttpHelpers, DownloadOutcomes)
 	}
 }
 
+TEST_F(HttpHelpers, ARequestEndsAtItsDeadlineAndSaysWhy)
+{
+	server.override("/probe/", {{"trickle", 1}});
+	const std::function<HttpResult()> requests[] = {
+		[this] { return httpGet(server.url("/probe/回声"), {}, windowsWaitLimit); },
+		[this] { return httpPostJson(server.url("/probe/回声"), "{}", windowsWaitLimit); },
+	};
+	for (const auto &request : requests) {
+		QElapsedTimer timer;
+		timer.start();
+		const HttpResult result = request();
+		EXPECT_FALSE(result.ok);
+		EXPECT_EQ(result.error, "服务器在 5 秒内没有响应");
+		EXPECT_LT(timer.elapsed(), 8000);
+	}
+}
+
 TEST_F(HttpHelpers, AFileThatCannotBeWrittenFailsTheDownload)
 {
 	const QString url = server.url("/probe/bytes?count=5");

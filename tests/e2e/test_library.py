@@ -274,6 +274,50 @@ class Library(Journey):
         self.download("暖阳", text=re.compile("正在下载"))
         self.find(window="选择要应用滤镜的源")
 
+    def test_an_unruly_server_holds_obs_only_briefly(self):
+        items = [{"id": index, "name": f"{index}.png", "type": "image"} for index in range(3000)]
+        page = {"success": True, "totalPages": -5, "totalItems": 3000, "items": ["not an item", *items]}
+        self.service.override("?page=", body=json.dumps(page).encode())
+        self.click("刷新", window=LIBRARY)
+        self.find(text="第 1 / 1 页")
+        self.assertEqual(len(self.card_names()), 12)
+        self.screenshot("library-oversized-page")
+        self.service.override("?page=")
+
+        # Each byte of the reply would have reset the time-outs of a check that OBS's windows wait for.
+        self.service.override("password=", trickle=1)
+        started = time.monotonic()
+        self.try_filter_password()
+        longest_wait = 0
+        while True:
+            before = time.monotonic()
+            box = self.widgets(type="QMessageBox", window="验证失败")
+            longest_wait = max(longest_wait, time.monotonic() - before)
+            if box:
+                break
+        self.find(type="QLabel", window="验证失败", text=re.compile("没有响应"))
+        self.screenshot("library-password-no-answer")
+        self.assertLess(longest_wait, 7)
+        self.assertLess(time.monotonic() - started, 10)
+        self.answer("验证失败", "服务器在 5 秒内没有响应")
+
+        self.service.override("password=", body=json.dumps({"message": "拒" * 100000}).encode())
+        self.try_filter_password()
+        box = self.find(type="QMessageBox", window="验证失败", parent=-1)
+        self.screenshot("library-long-refusal")
+        left, top, width, height = box["screen"]
+        x, y, framed_width, framed_height = box["frame"]
+        self.assertTrue(top <= y and y + framed_height <= top + height, box)
+        self.assertEqual(self.answer("验证失败", "拒"), "拒" * 300 + "……")
+
+        self.service.override("password=")
+        self.unlock_filters()
+
+    def try_filter_password(self):
+        self.click("滤镜", window=LIBRARY)
+        self.enter(catalogue.PASSWORD, window="滤镜访问验证", type="QLineEdit")
+        self.click("确定", window="滤镜访问验证")
+
 
 class Fitting(Journey):
     """The library as it opens and at its smallest width, on whatever screen this runs on."""

@@ -123,6 +123,27 @@ TEST(Http, NamesTheStepThatFailed)
 	}
 }
 
+// Each byte of a trickle resets the stall time-outs; a deadline bounds the exchange however the server behaves.
+TEST(Http, EndsAtItsDeadline)
+{
+	for (const char *target : {"/probe/bytes?count=1000&trickle=1", "/probe/bytes?count=5&delay=60",
+				   "/probe/bytes?count=1000&stall_at=1"}) {
+		Exchange exchange(target);
+		exchange.request.receiveTimeout = 60s;
+		exchange.request.deadline = 2s;
+		const auto start = std::chrono::steady_clock::now();
+		EXPECT_EQ(exchange.failedStep(), HttpStep::Deadline) << target;
+		const auto took = std::chrono::steady_clock::now() - start;
+		EXPECT_GE(took, 2s) << target;
+		EXPECT_LT(took, 5s) << target;
+	}
+
+	Exchange quick("/probe/bytes?count=5&trickle=0");
+	quick.request.deadline = 2s;
+	EXPECT_EQ(quick.failedStep(), std::nullopt);
+	EXPECT_EQ(quick.received, "abcde");
+}
+
 TEST(Http, EncodesEverythingExactlyOnce)
 {
 	for (const char *path : {"/probe/回声", "/probe/%E5%9B%9E%E5%A3%B0"}) {

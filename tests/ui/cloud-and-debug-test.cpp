@@ -6,6 +6,7 @@
 #include "ui/obs-debug-handler.hpp"
 #include "ui/settings-dialog.hpp"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -115,6 +116,56 @@ TEST_F(CloudAndDebug, CloudRestoreExplainsEveryUselessReplyAndKeepsTheCodeUntilO
 	script.expect("云端备份", &QDialog::reject);
 	press("云端恢复");
 	EXPECT_EQ(service.requests().size(), std::ssize(cases));
+}
+
+// These wait on the GUI thread, where each byte of a trickle would reset the time-outs.
+TEST_F(CloudAndDebug, NoServerHoldsTheWindowsLongerThanAFewSeconds)
+{
+	const QString noAnswer = "服务器在 5 秒内没有响应";
+	const auto takesLittleTime = [this](const QString &button) {
+		QElapsedTimer timer;
+		timer.start();
+		press(button);
+		return timer.elapsed() < 9000;
+	};
+
+	service.override("action=get", {{"trickle", 1}});
+	expectPassword("solo");
+	script.expectBox("错误", "网络请求失败\n\n" + noAnswer);
+	EXPECT_TRUE(takesLittleTime("一键调试"));
+
+	service.override("action=get", {});
+	service.override("/debug/", {{"stall_at", 10}});
+	expectPassword("solo");
+	script.expectBox("错误", "下载失败");
+	EXPECT_TRUE(takesLittleTime("一键调试"));
+
+	service.override("action=list", {{"trickle", 1}});
+	script.expectInput("云端备份", "demo");
+	script.expectBox("错误", "获取云端备份列表失败\n\n" + noAnswer);
+	EXPECT_TRUE(takesLittleTime("云端恢复"));
+
+	listOneBackup();
+	service.override("action=delete", {{"trickle", 1}});
+	script.expect("选择云端备份", [](QDialog &chooser) {
+		findButton(chooser, "删除")->click();
+		chooser.reject();
+	});
+	script.expectBox("确认删除", "", QMessageBox::Yes);
+	script.expectBox("错误", "网络请求失败: " + noAnswer);
+	EXPECT_TRUE(takesLittleTime("云端恢复"));
+}
+
+TEST_F(CloudAndDebug, ShowsTheStartOfALongMessage)
+{
+	const QString message = QString("错").repeated(100000);
+	service.override("action=get", {{"body", QString(R"({"message": "%1"})").arg(message)}});
+	expectPassword("demo");
+	script.expect("错误", [](QDialog &box) {
+		EXPECT_EQ(dynamic_cast<QMessageBox &>(box).text(), QString("错").repeated(300) + "……");
+		box.accept();
+	});
+	press("一键调试");
 }
 
 TEST_F(CloudAndDebug, ARefusedDeletionKeepsTheEntryAndForgetsTheCode)

@@ -1,5 +1,7 @@
 #include "assets/catalogue/asset-item.hpp"
 
+#include "common/safe-name.hpp"
+
 #include <QFileInfo>
 
 namespace quelvar {
@@ -40,7 +42,7 @@ QString folderNameOf(AssetKind kind)
 
 QString AssetItem::baseName() const
 {
-	return QFileInfo(name).completeBaseName();
+	return serverText(QFileInfo(name).completeBaseName());
 }
 
 QString assetTypeLabel(const AssetItem &asset)
@@ -48,7 +50,7 @@ QString assetTypeLabel(const AssetItem &asset)
 	const AssetKind kind = asset.kind();
 	if (kind != AssetKind::Other && kind != AssetKind::StreamingText)
 		return folderNameOf(kind);
-	return asset.type.isEmpty() ? "文件" : asset.type;
+	return asset.type.isEmpty() ? "文件" : serverText(asset.type);
 }
 
 } // namespace quelvar

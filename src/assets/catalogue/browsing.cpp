@@ -97,8 +97,8 @@ void AssetLibraryDialog::requestAssets(const PageRequest &request)
 	previousButton->setEnabled(false);
 	nextButton->setEnabled(false);
 	setStatus("正在加载素材...", false);
-	workers.run([url = pageUrl(services, request)] { return httpGet(url, {}); },
-		    [this](const HttpResult &reply) { onAssetPageReceived(reply); });
+	workers.run([url = pageUrl(services, request), size = request.pageSize] { return fetchAssetPage(url, size); },
+		    [this, request](const PageReply &reply) { onAssetPageReceived(request, reply); });
 }
 
 void AssetLibraryDialog::setLoading(bool isLoading)
@@ -109,7 +109,7 @@ void AssetLibraryDialog::setLoading(bool isLoading)
 		button->setDisabled(loading);
 }
 
-void AssetLibraryDialog::onAssetPageReceived(const HttpResult &reply)
+void AssetLibraryDialog::onAssetPageReceived(const PageRequest &request, const PageReply &reply)
 {
 	setLoading(false);
 	if (const auto newer = std::exchange(pendingRequest, std::nullopt)) {
@@ -117,16 +117,22 @@ void AssetLibraryDialog::onAssetPageReceived(const HttpResult &reply)
 		return;
 	}
 
-	if (!reply.ok) {
-		assetLog.error("素材列表加载失败: %s", qUtf8Printable(failureText(reply)));
-		setStatus(QString("加载失败：%1").arg(failureText(reply)), true);
-	} else if (const auto page = parseAssetPage(reply.body)) {
+	if (const std::optional<AssetPage> &page = reply.page) {
 		currentPage = page->page;
 		totalPages = page->totalPages;
+		pagedListing = {request.category, request.search};
 		populateAssets(page->items);
 		setStatus(QString("共 %1 个素材").arg(page->totalItems), false);
 	} else {
-		setStatus("服务器返回错误", true);
+		if (!reply.http.ok) {
+			assetLog.error("素材列表加载失败: %s", qUtf8Printable(failureText(reply.http)));
+			setStatus(QString("加载失败：%1").arg(failureText(reply.http)), true);
+		} else {
+			setStatus("服务器返回错误", true);
+		}
+		// Those of another category or search would lead the paging buttons astray.
+		if (pagedListing != std::pair(request.category, request.search))
+			totalPages = 1;
 	}
 	updatePageLabel();
 }
@@ -173,9 +179,10 @@ bool AssetLibraryDialog::validateFeaturePassword(const QString &feature)
 	if (password.isEmpty())
 		return false;
 
-	const HttpResult reply = httpGet(featurePasswordUrl(services, feature, password), {});
+	const HttpResult reply = httpGet(featurePasswordUrl(services, feature, password), {}, windowsWaitLimit);
 	const PasswordVerdict verdict =
-		reply.ok ? parsePasswordVerdict(reply.body) : PasswordVerdict{false, "网络请求失败，请稍后重试。"};
+		reply.ok ? parsePasswordVerdict(reply.body)
+			 : PasswordVerdict{false, QString("网络请求失败，请稍后重试。\n\n%1").arg(failureText(reply))};
 	if (verdict.accepted)
 		unlockedCategories.insert(feature);
 	else

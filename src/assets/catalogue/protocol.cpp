@@ -1,6 +1,7 @@
 #include "assets/catalogue/protocol.hpp"
 
 #include "common/json.hpp"
+#include "common/safe-name.hpp"
 
 #include <QJsonArray>
 
@@ -105,24 +106,37 @@ QString featurePasswordUrl(const ServiceSettings &services, const QString &featu
 						   .arg(queryValue(feature), queryValue(password)));
 }
 
-std::optional<AssetPage> parseAssetPage(const QByteArray &body)
+std::optional<AssetPage> parseAssetPage(const QByteArray &body, int pageSize)
 {
 	const QJsonObject reply = parseJsonObject(body).object;
 	if (!reply["success"].toBool())
 		return std::nullopt;
 
+	// The items shown are counted among the pages.
+	const int shown = std::max(1, reply["page"].toInt(1));
 	AssetPage page = {
-		.page = reply["page"].toInt(1),
-		.totalPages = reply["totalPages"].toInt(1),
-		.totalItems = reply["totalItems"].toInt(),
+		.page = shown,
+		.totalPages = std::max(shown, reply["totalPages"].toInt(1)),
+		.totalItems = std::max(0, reply["totalItems"].toInt()),
 		.items = {},
 	};
 	const QJsonArray items = reply["items"].toArray();
-	for (const QJsonValue item : items)
-		page.items.append(parseAsset(item.toObject()));
+	for (auto item = items.begin(); item != items.end() && page.items.size() < pageSize; ++item) {
+		if (item->isObject())
+			page.items.append(parseAsset(item->toObject()));
+	}
 	std::sort(page.items.begin(), page.items.end(),
 		  [](const AssetItem &left, const AssetItem &right) { return rankOf(left) > rankOf(right); });
 	return page;
+}
+
+PageReply fetchAssetPage(const QString &url, int pageSize)
+{
+	PageReply reply = {httpGet(url, {}), std::nullopt};
+	if (reply.http.ok)
+		reply.page = parseAssetPage(reply.http.body, pageSize);
+	reply.http.body.clear();
+	return reply;
 }
 
 std::optional<FeatureSettings> parseFeatureSettings(const QByteArray &body)
@@ -137,7 +151,7 @@ std::optional<FeatureSettings> parseFeatureSettings(const QByteArray &body)
 PasswordVerdict parsePasswordVerdict(const QByteArray &body)
 {
 	const QJsonObject reply = parseJsonObject(body).object;
-	return {.accepted = reply["success"].toBool(), .message = reply["message"].toString("密码错误")};
+	return {.accepted = reply["success"].toBool(), .message = serverText(reply["message"].toString("密码错误"))};
 }
 
 QByteArray previewReferer(const ServiceSettings &services, const QString &url)

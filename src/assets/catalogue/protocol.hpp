@@ -25,6 +25,12 @@ struct AssetPage {
 	QList<AssetItem> items; // In the order in which they are shown.
 };
 
+// A page request as it ended. The body of the exchange is not kept.
+struct PageReply {
+	HttpResult http;
+	std::optional<AssetPage> page; // Nothing when the exchange failed, or the server refused.
+};
+
 struct CategoryAccess {
 	bool enabled = true;
 	bool requiresPassword = false;
@@ -43,9 +49,12 @@ QString downloadCounterUrl(const ServiceSettings &services, const QString &key);
 QString featureSettingsUrl(const ServiceSettings &services);
 QString featurePasswordUrl(const ServiceSettings &services, const QString &feature, const QString &password);
 
-// These two give nothing when the server refused, or did not send a JSON object.
-std::optional<AssetPage> parseAssetPage(const QByteArray &body);
+// These two give nothing when the server refused, or did not send a JSON object. Of a page, no more items are taken
+// than were asked for, and entries that are not objects are skipped.
+std::optional<AssetPage> parseAssetPage(const QByteArray &body, int pageSize);
 std::optional<FeatureSettings> parseFeatureSettings(const QByteArray &body);
+// For a worker: a page may be large enough to hold the GUI thread for seconds while it is read.
+PageReply fetchAssetPage(const QString &url, int pageSize);
 PasswordVerdict parsePasswordVerdict(const QByteArray &body);
 
 // The Referer for a thumbnail or a preview, and the one for an asset itself. Empty for other people's servers.

@@ -21,7 +21,8 @@ namespace {
 HttpResult downloadAsset(const QString &url, const QString &filePath, const QByteArray &referer, bool isCode,
 			 const HttpProgressCallback &progress)
 {
-	HttpResult result = (isCode ? httpDownloadCode : httpDownloadWholeFile)(url, filePath, referer, progress);
+	HttpResult result = isCode ? httpDownloadCode(url, filePath, referer, progress)
+				   : httpDownloadWholeFile(url, filePath, referer, progress);
 	// Another download of it may have finished first, and Windows does not replace a file that is being played.
 	result.ok = result.ok || QFileInfo(filePath).isFile();
 	return result;

@@ -1,5 +1,6 @@
 #include "assets/text/item-summary.hpp"
 
+#include "common/safe-name.hpp"
 #include "streamtext/item-styles.hpp"
 
 #include <QRegularExpression>
@@ -68,7 +69,7 @@ QString excerpt(const QString &text)
 	constexpr qsizetype longest = 60;
 	if (text.size() <= longest)
 		return text;
-	return text.left(text[longest].isLowSurrogate() ? longest - 1 : longest) + "…";
+	return textBefore(text, longest) + "…";
 }
 
 QString colorOrWhite(const QString &text)

@@ -35,6 +35,8 @@ public:
 		std::optional<HttpFailure> failure;
 		if (aborted)
 			failure = {HttpStep::Aborted};
+		else if (pastDeadline)
+			failure = {HttpStep::Deadline, code};
 		else if (code != CURLE_OK)
 			failure = {failedStep(code), code};
 		curl_multi_remove_handle(multi.get(), easy.get());
@@ -88,7 +90,8 @@ private:
 		for (int running = 0; curl_multi_perform(multi.get(), &running) == CURLM_OK && running > 0;) {
 			reportSent();
 			aborted = transfer.isCancelled();
-			if (aborted || hasStalled())
+			pastDeadline = request.deadline.count() > 0 && Clock::now() - started > request.deadline;
+			if (aborted || pastDeadline || hasStalled())
 				return CURLE_OPERATION_TIMEDOUT;
 			curl_multi_poll(multi.get(), nullptr, 0, pollMilliseconds, nullptr);
 		}
@@ -156,10 +159,12 @@ private:
 	Owned<curl_slist, curl_slist_free_all> headers;
 	Owned<CURLM, curl_multi_cleanup> multi{curl_multi_init()};
 	Owned<CURL, curl_easy_cleanup> easy{curl_easy_init()};
-	Clock::time_point lastActivity = Clock::now();
+	const Clock::time_point started = Clock::now();
+	Clock::time_point lastActivity = started;
 	curl_off_t sent = 0; // Of the body, as reported to the transfer.
 	bool responseReported = false;
 	bool aborted = false;
+	bool pastDeadline = false;
 };
 
 } // namespace

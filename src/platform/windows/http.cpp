@@ -17,12 +17,14 @@
 namespace quelvar::platform {
 namespace {
 
+using Clock = std::chrono::steady_clock;
 using Internet = Owned<void, WinHttpCloseHandle>;
 using Outcome = std::optional<HttpFailure>;
 
 constexpr DWORD bufferSize = 262144;
 constexpr std::chrono::milliseconds pollInterval(50);
 constexpr Outcome aborted = HttpFailure{HttpStep::Aborted};
+constexpr Outcome pastDeadline = HttpFailure{HttpStep::Deadline, ERROR_WINHTTP_TIMEOUT};
 
 HttpFailure lastFailure(HttpStep step)
 {
@@ -62,9 +64,14 @@ bool configure(HINTERNET handle, const HttpRequest &request, bool secure)
 	if (!WinHttpSetOption(handle, WINHTTP_OPTION_REDIRECT_POLICY, &redirects, sizeof(redirects)))
 		return false;
 
-	const int connect = static_cast<int>(request.connectTimeout.count());
-	const int send = static_cast<int>(request.sendTimeout.count());
-	int receive = static_cast<int>(request.receiveTimeout.count());
+	// A call that is left behind at the deadline then ends soon after it.
+	const auto limit = [&request](std::chrono::milliseconds timeout) {
+		const bool shorter = request.deadline.count() > 0 && request.deadline < timeout;
+		return static_cast<int>((shorter ? request.deadline : timeout).count());
+	};
+	const int connect = limit(request.connectTimeout);
+	const int send = limit(request.sendTimeout);
+	int receive = limit(request.receiveTimeout);
 	if (!WinHttpSetTimeouts(handle, connect, connect, send, receive) ||
 	    !WinHttpSetOption(handle, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &receive, sizeof(receive)))
 		return false;
@@ -116,7 +123,10 @@ int64_t numericHeader(HINTERNET handle, DWORD header)
 
 class Exchange {
 public:
-	Exchange(std::shared_ptr<Link> link, HttpTransfer &transfer) : link(std::move(link)), transfer(transfer) {}
+	Exchange(std::shared_ptr<Link> link, HttpTransfer &transfer, std::chrono::milliseconds deadline)
+		: link(std::move(link)), transfer(transfer),
+		  deadline(deadline.count() > 0 ? Clock::now() + deadline : Clock::time_point::max())
+	{}
 
 	Outcome run(uint32_t bodyLength)
 	{
@@ -143,6 +153,8 @@ private:
 	// therefore runs in the system's thread pool, where it can be left behind.
 	Outcome perform(HttpStep step, std::function<BOOL(Link &)> call)
 	{
+		if (Clock::now() >= deadline)
+			return pastDeadline;
 		using Task = std::packaged_task<Outcome()>;
 		auto task = std::make_unique<Task>([link = link, step, call = std::move(call)] {
 			return call(*link) ? Outcome() : lastFailure(step);
@@ -157,8 +169,14 @@ private:
 		static_cast<void>(task.release());
 
 		while (!transfer.isCancelled()) {
-			if (outcome.wait_for(pollInterval) == std::future_status::ready)
-				return outcome.get();
+			if (outcome.wait_until(std::min(Clock::now() + pollInterval, deadline)) ==
+			    std::future_status::ready) {
+				// WinHTTP's own time-outs are no longer than the deadline, and may end the call first.
+				const Outcome result = outcome.get();
+				return result && Clock::now() >= deadline ? pastDeadline : result;
+			}
+			if (Clock::now() >= deadline)
+				return pastDeadline;
 		}
 		return aborted;
 	}
@@ -194,6 +212,7 @@ private:
 
 	const std::shared_ptr<Link> link;
 	HttpTransfer &transfer;
+	const Clock::time_point deadline;
 };
 
 } // namespace
@@ -222,7 +241,7 @@ std::optional<HttpFailure> exchangeHttp(const HttpRequest &request, HttpTransfer
 	if (!link->request || !configure(link->request.get(), request, address->secure))
 		return lastFailure(HttpStep::OpenRequest);
 
-	return Exchange(link, transfer).run(request.bodyLength);
+	return Exchange(link, transfer, request.deadline).run(request.bodyLength);
 }
 
 } // namespace quelvar::platform
