@@ -27,7 +27,7 @@ QString serviceUrl(const QString &server, const QString &pathAndQuery);
 // Outside text as one value of a URL's query.
 QString queryValue(const QString &text);
 
-// Whether code may be fetched from there: over https, or from this machine.
+// Whether code may be fetched from there, or a secret sent there: over https, or this machine.
 bool isSafeSourceOfCode(const QString &url);
 
 } // namespace quelvar

@@ -236,6 +236,21 @@ TEST_F(Browsing, ASlowPasswordCheckHoldsTheWindowsOnlyAFewSeconds)
 	EXPECT_TRUE(isChecked("热门"));
 }
 
+TEST_F(Browsing, SendsThePasswordOnlyOverHttpsOrToThisMachine)
+{
+	// The same stand-in, by an address that the rule does not take for this machine.
+	const QString file = moduleFolders().config + "/services.ini";
+	putFile(file, QString(contentsOf(file))
+			      .replace(QRegularExpression("ConfigServer=.*"),
+				       "ConfigServer=" + server.url().replace("127.0.0.1", "[::ffff:127.0.0.1]"))
+			      .toUtf8());
+	openWithFeatures(R"("featureConfig": {"enabled": false}, "featureFilter": {"requirePassword": true})");
+	dialogs.expectBox("验证失败", "配置服务地址必须使用 https（本机地址除外），否则密码会以明文发送");
+	press("滤镜");
+	EXPECT_TRUE(isChecked("热门"));
+	EXPECT_TRUE(server.requests("password=").isEmpty());
+}
+
 TEST_F(Browsing, ShowsTheStartOfALongRefusal)
 {
 	openWithFeatures(R"("featureConfig": {"enabled": false}, "featureFilter": {"requirePassword": true})");

@@ -2,6 +2,7 @@
 #include "assets/text/text-panel.hpp"
 #include "common/log.hpp"
 #include "common/prompts.hpp"
+#include "common/services.hpp"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -174,6 +175,11 @@ bool AssetLibraryDialog::isLocked(const QString &category) const
 // False also when the window is gone.
 bool AssetLibraryDialog::validateFeaturePassword(const QString &feature)
 {
+	if (const QString check = featurePasswordUrl(services, feature, {});
+	    !check.isEmpty() && !isSafeSourceOfCode(check)) {
+		showWarning(this, "验证失败", "配置服务地址必须使用 https（本机地址除外），否则密码会以明文发送");
+		return false;
+	}
 	const QString password =
 		askPassword(this, feature == "config" ? "配置文件访问验证" : "滤镜访问验证", "请输入访问密码：");
 	if (password.isEmpty())
