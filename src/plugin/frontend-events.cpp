@@ -19,7 +19,7 @@ QPointer<QuelvarWidget> widget;
 
 void resumeAudioOutput()
 {
-	widget->startAudioOutput();
+	widget->resumeAudioOutput();
 }
 
 void startVirtualCamera()
@@ -55,7 +55,7 @@ void onFinishedLoading()
 void onExit()
 {
 	shellLog.info("OBS 正在退出，保存当前状态并停止音频输出...");
-	SettingsStore().setBool("WasActive", widget->isRunning());
+	SettingsStore().setBool("WasActive", widget->isWanted());
 	widget->stopAudioOutput();
 
 	// The module's windows and timers go now, while libobs and the front end are there for their destructors.

@@ -132,6 +132,12 @@ void QuelvarWidget::startAudioOutput()
 	updateToggleButton();
 }
 
+void QuelvarWidget::resumeAudioOutput()
+{
+	startAudioOutput();
+	resumeIsPending = !isRunning();
+}
+
 void QuelvarWidget::stopAudioOutput()
 {
 	engine.reset();
@@ -150,6 +156,7 @@ void QuelvarWidget::updateToggleButton()
 
 void QuelvarWidget::onToggleButtonClicked()
 {
+	resumeIsPending = false;
 	if (isRunning())
 		stopAudioOutput();
 	else

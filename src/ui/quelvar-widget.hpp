@@ -29,6 +29,10 @@ public:
 	// Without a chosen device, or one that can be opened, it tells the user instead.
 	void startAudioOutput();
 	void stopAudioOutput();
+	// The start at OBS's loading of an output that ran when OBS last closed. When its device cannot be opened
+	// now, the output is still wanted at the next loading, unless the user starts or stops it meanwhile.
+	void resumeAudioOutput();
+	bool isWanted() const { return isRunning() || resumeIsPending; }
 
 	// Made when it is first needed, and not shown.
 	QuelvarSettingsDialog *ensureSettingsDialog();
@@ -51,6 +55,7 @@ private:
 	QPointer<QuelvarSettingsDialog> settingsDialog;
 	OutputChoice choice;
 	std::unique_ptr<AudioOutputEngine> engine; // Present while the output runs.
+	bool resumeIsPending = false;
 	CleanPreview cleanPreview;
 };
 

@@ -1,6 +1,7 @@
 #include "plugin/frontend-events.hpp"
 
 #include "common/settings-store.hpp"
+#include "support/dialog-script.hpp"
 #include "support/obs-test.hpp"
 
 #include <QDialog>
@@ -16,6 +17,8 @@ struct FrontendEvents : ObsTest {
 		attachToFrontend(mainWindow.get());
 		sendFrontendEvent(OBS_FRONTEND_EVENT_FINISHED_LOADING);
 	}
+
+	DialogScript dialogs;
 };
 
 TEST_F(FrontendEvents, OnlyTheChosenStartOptionsTakeEffect)
@@ -51,6 +54,16 @@ TEST_F(FrontendEvents, NothingOfTheModuleIsLeftToRunAfterTheExit)
 	EXPECT_EQ(mainWindow->findChild<QDialog *>(), nullptr);
 	runEventsFor(1s);
 	EXPECT_FALSE(log.contains("启动音频输出"));
+}
+
+TEST_F(FrontendEvents, AnOutputWhoseDeviceIsAbsentAtLoadingIsStillWantedAtTheNext)
+{
+	SettingsStore().setText("DeviceId", "unplugged");
+	dialogs.expectBox("音频输出", "无法打开输出设备");
+	finishLoadingWith({"WasActive", "RememberState"});
+	runEventsFor(1s);
+	sendFrontendEvent(OBS_FRONTEND_EVENT_EXIT);
+	EXPECT_EQ(savedSetting("WasActive"), "true");
 }
 
 } // namespace
