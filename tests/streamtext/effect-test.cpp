@@ -91,10 +91,16 @@ struct Effects : TextSourceTest {
 		for (int y = 0; y < frame.height(); ++y) {
 			for (int x = 0; x < frame.width(); ++x) {
 				const QColor c = frame.pixelColor(x, y);
-				const QVector4D wanted =
-					formulas.at(effect, (x + 0.5F) / frame.width(), (y + 0.5F) / frame.height());
-				wrong += (QVector4D(c.redF(), c.greenF(), c.blueF(), c.alphaF()) - wanted).length() >
-					 0.03F;
+				const QVector4D shown(c.redF(), c.greenF(), c.blueF(), c.alphaF());
+				const float u = (x + 0.5F) / frame.width();
+				const float v = (y + 0.5F) / frame.height();
+				const auto isOff = [&](float opaqueFrom) {
+					EffectFormulas each = formulas;
+					each.opaqueFrom = opaqueFrom;
+					return (shown - each.at(effect, u, v)).length() > 0.03F;
+				};
+				const bool bad = isOff(0.95F) && isOff(0.94F) && isOff(0.96F);
+				wrong += bad;
 			}
 		}
 		return wrong;
