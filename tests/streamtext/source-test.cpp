@@ -215,6 +215,22 @@ TEST_F(TextSource, SurvivesAbsurdSizes)
 	EXPECT_EQ(sizeOf(source).width(), 4096);
 }
 
+TEST_F(TextSource, ShowsTheLargestValuesThatItReads)
+{
+	const OBSSourceAutoRelease source = obs_source_create_private(streamingTextSourceId, "文本",
+								      toData({{"text", QString("流").repeated(400)},
+									      {"font", fontOfSize(4096)},
+									      {"outline", true},
+									      {"outline_size", 256},
+									      {"glow", true},
+									      {"glow_size", 256},
+									      {"depth_3d_enabled", true},
+									      {"depth_3d", 256},
+									      {"tilt_angle", 80}}));
+	EXPECT_TRUE(pollUntil([&] { return sizeOf(source).width() > 0; }, 120s));
+	EXPECT_EQ(sizeOf(source).width(), 16384);
+}
+
 TEST_F(TextSource, DrawsNothingWithoutMemoryAndRecovers)
 {
 	const OBSSourceAutoRelease source = makeText({{"text", "流"}});
