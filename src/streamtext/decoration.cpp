@@ -30,6 +30,12 @@ constexpr GlowLayer glowLayers[] = {
 	{0.5F, 0.396}, {0.417F, 0.552}, {0.333F, 0.716}, {0.25F, 0.862}, {0.167F, 0.964}, {0.083F, 1.0},
 };
 
+// Without std::hypot's care for lengths that overflow, which none here can.
+double lengthOf(double across, double down)
+{
+	return std::sqrt(across * across + down * down);
+}
+
 // Premultiplied, each channel from 0 to 1.
 struct Color {
 	float red = 0;
@@ -61,11 +67,12 @@ Color premultiplied(Argb pixel)
 
 Argb straight(const Color &color)
 {
-	const int alpha = static_cast<int>(std::lround(std::clamp(color.alpha, 0.0F, 1.0F) * 255));
+	const auto alpha = static_cast<int>(std::clamp(color.alpha, 0.0F, 1.0F) * 255 + 0.5F);
 	if (alpha == 0)
 		return 0;
-	const auto byte = [&color](float premultipliedValue) {
-		return static_cast<Argb>(std::clamp(std::lround(premultipliedValue / color.alpha * 255), 0L, 255L));
+	const float scale = 255 / color.alpha;
+	const auto byte = [scale](float premultipliedValue) {
+		return static_cast<Argb>(std::clamp(premultipliedValue * scale + 0.5F, 0.0F, 255.0F));
 	};
 	return static_cast<Argb>(alpha) << 24 | byte(color.red) << 16 | byte(color.green) << 8 | byte(color.blue);
 }
@@ -170,7 +177,7 @@ public:
 	Point nearestTo(int x, int y) const
 	{
 		const auto [inwardX, inwardY] = inward(x, y);
-		const double length = std::hypot(inwardX, inwardY);
+		const double length = lengthOf(inwardX, inwardY);
 		if (length == 0)
 			return {x + 0.5, y + 0.5};
 		const double away = fromCentre(std::abs(inwardX) / length, std::abs(inwardY) / length, share(x, y));
@@ -181,7 +188,7 @@ public:
 	double distance(int x, int y) const
 	{
 		const auto [inwardX, inwardY] = inward(x, y);
-		const double length = std::hypot(inwardX, inwardY);
+		const double length = lengthOf(inwardX, inwardY);
 		if (length == 0)
 			return 0.5 - share(x, y);
 		return fromCentre(std::abs(inwardX) / length, std::abs(inwardY) / length, share(x, y));
@@ -250,23 +257,28 @@ public:
 			return air ? far : -far;
 		const uint8_t there = ink.at(column, y);
 		const int down = (air ? there > 0 : there < 255) ? 0 : offsets[offsetIndex(column)];
-		// The nearest pixel need not be where the edge comes nearest: a neighbour may hold more of it.
-		double reach = far;
-		for (int seedY = std::max(y + down - 1, 0); seedY <= std::min(y + down + 1, ink.height - 1); ++seedY) {
-			for (int seedX = std::max(column - 1, 0); seedX <= std::min(column + 1, ink.width - 1);
-			     ++seedX) {
-				const uint8_t seed = ink.at(seedX, seedY);
-				if (air ? seed == 0 : seed == 255)
-					continue;
-				const Edges::Point edge = edges.nearestTo(seedX, seedY);
-				reach = std::min(reach, std::hypot(x + 0.5 - edge.x, y + 0.5 - edge.y));
-			}
-		}
+		const Edges::Point edge = edgeNear(column, y + down);
+		const double reach = lengthOf(x + 0.5 - edge.x, y + 0.5 - edge.y);
 		return air ? reach : -reach;
 	}
 
 private:
 	size_t offsetIndex(int x) const { return static_cast<size_t>(y) * ink.width + x; }
+
+	// Many pixels share the nearest one, so its edge is kept for a while.
+	Edges::Point edgeNear(int x, int y) const
+	{
+		const size_t place = static_cast<size_t>(y) * ink.width + x;
+		Remembered &remembered = rememberedEdges[place % rememberedEdges.size()];
+		if (remembered.place != place)
+			remembered = {place, edges.nearestTo(x, y)};
+		return remembered.point;
+	}
+
+	struct Remembered {
+		size_t place = SIZE_MAX;
+		Edges::Point point{};
+	};
 
 	template <typename IsSeed>
 	const std::vector<int> &nearestOf(Envelope &envelope, IsSeed isSeed)
@@ -287,6 +299,7 @@ private:
 	int y = 0;
 	const std::vector<int> *nearestInk = nullptr;
 	const std::vector<int> *nearestAir = nullptr;
+	mutable std::array<Remembered, 4096> rememberedEdges{};
 };
 
 // What shows of the ink moved by 1 to depth pixels right and down, one layer over the other: the share of
@@ -342,7 +355,9 @@ bool decorateBeneath(std::vector<Argb> &pixels, const Coverage &ink, const TextS
 {
 	const bool smooth = style.antialias;
 	std::array<float, std::size(glowLayers)> glowAlphas{};
+	std::array<float, std::size(glowLayers)> glowHalfWidths{};
 	for (size_t layer = 0; layer < glowAlphas.size(); ++layer) {
+		glowHalfWidths[layer] = static_cast<float>(style.glow_size) * glowLayers[layer].width;
 		glowAlphas[layer] =
 			static_cast<float>(std::clamp(
 				static_cast<int>(style.glow_opacity / 100.0 * 255 * glowLayers[layer].alpha), 1, 255)) /
@@ -376,11 +391,10 @@ bool decorateBeneath(std::vector<Argb> &pixels, const Coverage &ink, const TextS
 			Color below;
 			if (away < glowReach) {
 				float through = 1;
-				for (size_t layer = 0; layer < glowAlphas.size(); ++layer) {
-					const float halfWidth =
-						static_cast<float>(style.glow_size) * glowLayers[layer].width;
-					through *= 1 - glowAlphas[layer] * band(halfWidth, away, smooth);
-				}
+				// From the widest layer to the narrowest: once one misses the pixel, so do the rest.
+				for (size_t layer = 0; layer < glowAlphas.size() && away < glowHalfWidths[layer] + 0.5F;
+				     ++layer)
+					through *= 1 - glowAlphas[layer] * band(glowHalfWidths[layer], away, smooth);
 				below = premultiplied(style.glow_color, 1 - through);
 			}
 			// Each layer of one colour over the last: where they leave a share uncovered, that share of
