@@ -406,8 +406,10 @@ bool decorateBeneath(std::vector<Argb> &pixels, const Coverage &ink, const TextS
 			if (away < outlineReach)
 				below = over(outline * band(static_cast<float>(style.outline_size), away, smooth),
 					     below);
+			// Where nothing lies beneath, or the body hides it, the body stays as it is.
 			Argb &pixel = pixels[static_cast<size_t>(y) * ink.width + x];
-			pixel = straight(over(premultiplied(pixel), below));
+			if (below.alpha > 0 && pixel >> 24 != 255)
+				pixel = straight(over(premultiplied(pixel), below));
 		}
 		if (extrusion)
 			extrusion->take(y);
