@@ -10,7 +10,7 @@ Picture makePicture(const PictureOrder &order, const std::function<bool()> &canc
 	if (!font)
 		return {};
 	Picture picture{layOutText(*font, order.text, order.style), {}, hasDecoration(order.style)};
-	if (picture.layout)
+	if (picture.layout && !cancelled())
 		picture.pixels = paintText(*font, *picture.layout, order.style, cancelled);
 	return picture;
 }

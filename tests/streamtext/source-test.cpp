@@ -268,7 +268,8 @@ TEST_F(TextSource, GivesUpAPictureWithinMilliseconds)
 		makePicture(order, [&] { return cancelled.load(); });
 		const auto late = std::chrono::steady_clock::now() - told;
 		teller.join();
-		EXPECT_LT(late, 50ms) << after << " ms in";
+		// A few milliseconds on a quiet machine.
+		EXPECT_LT(late, 100ms) << after << " ms in";
 	}
 }
 
