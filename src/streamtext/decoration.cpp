@@ -67,12 +67,12 @@ Color premultiplied(Argb pixel)
 
 Argb straight(const Color &color)
 {
-	const auto alpha = static_cast<int>(std::clamp(color.alpha, 0.0F, 1.0F) * 255 + 0.5F);
+	const auto alpha = std::lrint(std::clamp(color.alpha, 0.0F, 1.0F) * 255);
 	if (alpha == 0)
 		return 0;
 	const float scale = 255 / color.alpha;
 	const auto byte = [scale](float premultipliedValue) {
-		return static_cast<Argb>(std::clamp(premultipliedValue * scale + 0.5F, 0.0F, 255.0F));
+		return static_cast<Argb>(std::lrint(std::clamp(premultipliedValue * scale, 0.0F, 255.0F)));
 	};
 	return static_cast<Argb>(alpha) << 24 | byte(color.red) << 16 | byte(color.green) << 8 | byte(color.blue);
 }
@@ -331,7 +331,7 @@ public:
 	}
 
 private:
-	size_t diagonalOf(int x, int y) const { return static_cast<size_t>(x - y + ink.height); }
+	size_t diagonalOf(int x, int y) const { return static_cast<size_t>(x) + static_cast<size_t>(ink.height - y); }
 
 	void add(int x, int y, int sign)
 	{
@@ -349,25 +349,60 @@ private:
 	std::vector<int> covered;
 };
 
+// What lies beneath the body at a pixel: glow, then extrusion, then outline.
+class Beneath {
+public:
+	explicit Beneath(const TextStyle &style)
+		: smooth(style.antialias), glowSize(static_cast<float>(style.glow_size)),
+		  outlineSize(static_cast<float>(style.outline_size)), glowColor(style.glow_color),
+		  outline(premultiplied(style.outline_color, alphaOf(style.outline_opacity * 255 / 100))),
+		  extruded(premultiplied(style.depth_3d_color,
+					 alphaOf(style.shader_coloring ? markedExtrusionAlpha : 255)))
+	{
+		for (size_t layer = 0; layer < std::size(glowLayers); ++layer) {
+			glowHalfWidths[layer] = glowSize * glowLayers[layer].width;
+			const double alpha = style.glow_opacity / 100.0 * 255 * glowLayers[layer].alpha;
+			glowAlphas[layer] = alphaOf(std::clamp(static_cast<int>(alpha), 1, 255));
+		}
+	}
+
+	// At this distance from the ink's edge, with this share of the pixel that no layer of the extrusion covers.
+	Color at(float away, float uncovered) const
+	{
+		Color below;
+		if (away < glowSize + 1) {
+			float through = 1;
+			// From the widest layer to the narrowest: once one misses the pixel, so do the rest.
+			for (size_t layer = 0; layer < glowAlphas.size() && away < glowHalfWidths[layer] + 0.5F;
+			     ++layer)
+				through *= 1 - glowAlphas[layer] * band(glowHalfWidths[layer], away, smooth);
+			below = premultiplied(glowColor, 1 - through);
+		}
+		// Each layer of one colour over the last: where they leave a share uncovered, that share of what lies
+		// beneath shows. Marked layers replace it rather than blend with it.
+		below = extruded * (1 - uncovered) + below * uncovered;
+		if (away < outlineSize + 1)
+			below = over(outline * band(outlineSize, away, smooth), below);
+		return below;
+	}
+
+private:
+	static float alphaOf(int byte) { return static_cast<float>(byte) / 255; }
+
+	bool smooth;
+	float glowSize;
+	float outlineSize;
+	Rgb glowColor;
+	Color outline;
+	Color extruded;
+	std::array<float, std::size(glowLayers)> glowAlphas{};
+	std::array<float, std::size(glowLayers)> glowHalfWidths{};
+};
+
 } // namespace
 
 bool decorateBeneath(std::vector<Argb> &pixels, const Coverage &ink, const TextStyle &style, const Cancelled &cancelled)
 {
-	const bool smooth = style.antialias;
-	std::array<float, std::size(glowLayers)> glowAlphas{};
-	std::array<float, std::size(glowLayers)> glowHalfWidths{};
-	for (size_t layer = 0; layer < glowAlphas.size(); ++layer) {
-		glowHalfWidths[layer] = static_cast<float>(style.glow_size) * glowLayers[layer].width;
-		glowAlphas[layer] =
-			static_cast<float>(std::clamp(
-				static_cast<int>(style.glow_opacity / 100.0 * 255 * glowLayers[layer].alpha), 1, 255)) /
-			255;
-	}
-	const Color outline =
-		premultiplied(style.outline_color, static_cast<float>(style.outline_opacity * 255 / 100) / 255);
-	const bool marked = style.shader_coloring;
-	const Color extruded = premultiplied(style.depth_3d_color, (marked ? markedExtrusionAlpha : 255) / 255.0F);
-
 	std::optional<EdgeDistances> distances;
 	if (style.glow_size > 0 || style.outline_size > 0) {
 		std::vector<int16_t> offsets = columnOffsets(ink, cancelled);
@@ -379,8 +414,7 @@ bool decorateBeneath(std::vector<Argb> &pixels, const Coverage &ink, const TextS
 	if (style.depth_3d > 0)
 		extrusion.emplace(ink, style.depth_3d);
 
-	const auto glowReach = static_cast<float>(style.glow_size) + 1;
-	const auto outlineReach = static_cast<float>(style.outline_size) + 1;
+	const Beneath beneath(style);
 	for (int y = 0; y < ink.height; ++y) {
 		if (cancelled())
 			return false;
@@ -388,24 +422,7 @@ bool decorateBeneath(std::vector<Argb> &pixels, const Coverage &ink, const TextS
 			distances->moveTo(y);
 		for (int x = 0; x < ink.width; ++x) {
 			const auto away = static_cast<float>(distances ? std::abs(distances->at(x)) : far);
-			Color below;
-			if (away < glowReach) {
-				float through = 1;
-				// From the widest layer to the narrowest: once one misses the pixel, so do the rest.
-				for (size_t layer = 0; layer < glowAlphas.size() && away < glowHalfWidths[layer] + 0.5F;
-				     ++layer)
-					through *= 1 - glowAlphas[layer] * band(glowHalfWidths[layer], away, smooth);
-				below = premultiplied(style.glow_color, 1 - through);
-			}
-			// Each layer of one colour over the last: where they leave a share uncovered, that share of
-			// what lies beneath shows. Marked layers replace it rather than blend with it.
-			if (extrusion) {
-				const float uncovered = extrusion->uncovered(x, y);
-				below = extruded * (1 - uncovered) + below * uncovered;
-			}
-			if (away < outlineReach)
-				below = over(outline * band(static_cast<float>(style.outline_size), away, smooth),
-					     below);
+			const Color below = beneath.at(away, extrusion ? extrusion->uncovered(x, y) : 1);
 			// Where nothing lies beneath, or the body hides it, the body stays as it is.
 			Argb &pixel = pixels[static_cast<size_t>(y) * ink.width + x];
 			if (below.alpha > 0 && pixel >> 24 != 255)
