@@ -176,25 +176,31 @@ public:
 	// The point of the edge nearest to the pixel's centre, taken as straight across the pixel.
 	Point nearestTo(int x, int y) const
 	{
-		const auto [inwardX, inwardY] = inward(x, y);
-		const double length = lengthOf(inwardX, inwardY);
-		if (length == 0)
-			return {x + 0.5, y + 0.5};
-		const double away = fromCentre(std::abs(inwardX) / length, std::abs(inwardY) / length, share(x, y));
-		return {x + 0.5 + inwardX / length * away, y + 0.5 + inwardY / length * away};
+		const Crossing crossing = crossingOf(x, y);
+		return {x + 0.5 + crossing.inwardX * crossing.away, y + 0.5 + crossing.inwardY * crossing.away};
 	}
 
 	// Of the pixel's centre from the edge: outside positive, inside negative.
-	double distance(int x, int y) const
+	double distance(int x, int y) const { return crossingOf(x, y).away; }
+
+private:
+	// The way towards more ink, as a unit, or none; and how far the centre lies outside the edge.
+	struct Crossing {
+		double inwardX = 0;
+		double inwardY = 0;
+		double away = 0;
+	};
+
+	Crossing crossingOf(int x, int y) const
 	{
 		const auto [inwardX, inwardY] = inward(x, y);
 		const double length = lengthOf(inwardX, inwardY);
 		if (length == 0)
-			return 0.5 - share(x, y);
-		return fromCentre(std::abs(inwardX) / length, std::abs(inwardY) / length, share(x, y));
+			return {0, 0, 0.5 - share(x, y)};
+		return {inwardX / length, inwardY / length,
+			fromCentre(std::abs(inwardX) / length, std::abs(inwardY) / length, share(x, y))};
 	}
 
-private:
 	double share(int x, int y) const
 	{
 		return x < 0 || y < 0 || x >= ink.width || y >= ink.height ? 0 : ink.at(x, y) / 255.0;
