@@ -96,8 +96,9 @@ class StreamingText(Journey):
         print(f"typed text on air {on_air:.3f} s after the last key; threads {idle} when idle, at most {most}; "
               f"peak memory {self.peak_memory() >> 20} MiB")
         self.screenshot("streaming-text-typed")
-        # Painted by strokes of the outline, this took minutes and a hundred threads.
-        self.assertLess(on_air, 2)
+        # Painted by strokes of the outline, this took minutes and a hundred threads. AddressSanitizer's build is
+        # unoptimised, and several times slower.
+        self.assertLess(on_air, 10 if os.environ.get("QUELVAR_PRELOAD") else 2)
         self.assertLessEqual(most - idle, 8)
         self.click(re.compile("OK|确定"))
 
