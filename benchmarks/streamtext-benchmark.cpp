@@ -2,6 +2,10 @@
 
 #include "streamtext/fixture.hpp"
 
+#include <QDir>
+
+#include <thread>
+
 namespace quelvar::test {
 namespace {
 
@@ -126,6 +130,77 @@ TEST_F(StreamingText, ChangeOfAGlowingText)
 		gaps.longestPauseSeconds() * 1e3, "ms", Figure::AtMost, 16.7,
 		QString::asprintf("picture of 19 x 流 at 72 px made in %.0f ms; %u frames lagged", making * 1e3,
 				  obs_get_lagged_frames() - lagged)});
+}
+
+QJsonObject decoratedText(int count)
+{
+	return {{"text", QString("流").repeated(count)},
+		{"font", fontOfSize(72)},
+		{"glow", true},
+		{"glow_size", 40},
+		{"outline", true},
+		{"outline_size", 20},
+		{"depth_3d_enabled", true},
+		{"depth_3d", 20}};
+}
+
+TEST_F(StreamingText, PictureOfADecoratedText)
+{
+	const OBSSourceAutoRelease text = makeText(decoratedText(20));
+	const StreamingTextSource &record = recordOf(text);
+	const PictureOrder decorated{record.settings.text, *record.font, record.settings.style};
+	PictureOrder plain = decorated;
+	plain.style = {.font_size = plain.style.font_size};
+	const auto makingOf = [](const PictureOrder &order) {
+		return [&order] { return secondsFor([&order] { makePicture(order, [] { return false; }); }); };
+	};
+	const Comparison time = compare(7, makingOf(decorated), makingOf(plain));
+	report({"Picture of 20 x 流 at 72 px with glow 40, outline 20 and depth 20 against the same text plain",
+		time.ratio(), "x", Figure::AtMost, 5, time.inMilliseconds()});
+}
+
+int threadsOfThisProcess()
+{
+	return static_cast<int>(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+TEST_F(StreamingText, TypingIntoADecoratedText)
+{
+	constexpr int keys = 40;
+	uint32_t typedWidth = 0;
+	{
+		const OBSSourceAutoRelease typed = makeText(decoratedText(20 + keys));
+		typedWidth = obs_source_get_width(typed);
+	}
+	const OBSSourceAutoRelease text = makeText(decoratedText(20));
+	obs_scene_add(scene, text);
+	waitForFrames(framesPerSecond);
+
+	const int idle = threadsOfThisProcess();
+	int most = idle;
+	for (int key = 1; key <= keys; ++key) {
+		obs_source_update(text, toData(decoratedText(20 + key)));
+		// Four keys a second.
+		const auto next = std::chrono::steady_clock::now() + 250ms;
+		while (std::chrono::steady_clock::now() < next) {
+			most = std::max(most, threadsOfThisProcess());
+			std::this_thread::sleep_for(5ms);
+		}
+	}
+	const double onAir = secondsFor([&] {
+				     EXPECT_TRUE(pollUntil(
+					     [&] {
+						     most = std::max(most, threadsOfThisProcess());
+						     return obs_source_get_width(text) == typedWidth;
+					     },
+					     120s));
+			     }) +
+			     0.25;
+	report({"Typing 40 keys at four a second into that text: the typed text on air after the last key", onAir, "s",
+		Figure::AtMost, 0.5});
+	report({"Typing 40 keys at four a second into that text: OBS's threads above idle",
+		static_cast<double>(most - idle), "threads", Figure::AtMost, 4,
+		QString::asprintf("%d threads when idle", idle)});
 }
 
 TEST_F(StreamingText, SlideshowOfManyLines)

@@ -16,7 +16,6 @@ void stopTextEngine();
 using Argb = uint32_t; // 0xAARRGGBB, not premultiplied.
 
 enum class TextAlign { Left, Center, Right };
-enum class Compositing { Blend, Replace };
 
 struct FontDescription {
 	std::string face;
@@ -78,11 +77,8 @@ public:
 
 	virtual void drawText(const TextBox &box, const Paint &paint) = 0;
 
-	// The path is the outline of the glyphs, without underline and strikeout.
-	virtual void setPath(const TextBox &box) = 0;
-	virtual void strokePath(Argb color, float width) = 0;
-	// The offset moves the path both right and down, before the shear.
-	virtual void fillPath(const Paint &paint, float offset, Compositing compositing) = 0;
+	// The glyphs' outline, without underline and strikeout, filled over what is there.
+	virtual void fillPath(const TextBox &box, const Paint &paint) = 0;
 };
 
 class TextFont {

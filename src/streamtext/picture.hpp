@@ -20,7 +20,7 @@ struct Picture {
 	bool decorated = false;
 };
 
-// Once cancelled, it stops at the next layer and its pixels are of no use.
+// Once cancelled, it stops within a row of the canvas, and its pixels are of no use.
 Picture makePicture(const PictureOrder &order, const std::function<bool()> &cancelled);
 
 struct Extent {

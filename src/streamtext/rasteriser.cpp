@@ -1,5 +1,7 @@
 #include "streamtext/rasteriser.hpp"
 
+#include "streamtext/decoration.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -9,42 +11,31 @@ namespace quelvar {
 namespace {
 
 using platform::Argb;
-using platform::Compositing;
 using platform::Paint;
-using platform::TextCanvas;
 
 constexpr double smallestCanvasSide = 4;
-
-// Just translucent enough for the effect to take even a grey extrusion for decoration.
-constexpr int markedExtrusionAlpha = 239;
-
-struct GlowLayer {
-	float width;
-	double alpha;
-};
-
-// Wide faint strokes under narrow bright ones add up to a blur.
-constexpr GlowLayer glowLayers[] = {
-	{1.0F, 0.011}, {0.917F, 0.024}, {0.833F, 0.049}, {0.75F, 0.093}, {0.667F, 0.162}, {0.583F, 0.263},
-	{0.5F, 0.396}, {0.417F, 0.552}, {0.333F, 0.716}, {0.25F, 0.862}, {0.167F, 0.964}, {0.083F, 1.0},
-};
 
 double evenUp(double whole)
 {
 	return std::ceil(whole / 2) * 2;
 }
 
-// Where the ink, with a pixel for its soft edge, lies along one axis: the room that it needs before the
-// measured lines, and where it ends once it has that room.
+// Where the ink lies along one axis: the room that it needs before the measured lines, and where it ends once
+// it has that room, with a pixel for its soft edge. Ink that the lines' own side holds needs no room.
 struct InkSpan {
 	double before = 0;
 	double end = 0;
 };
 
-InkSpan inkSpan(double from, double to)
+InkSpan inkSpan(double from, double to, double side)
 {
-	const double before = std::max(std::ceil(1 - from), 0.0);
-	return {before, std::ceil(before + to + 1)};
+	const double before = from < 0 ? std::ceil(1 - from) : 0;
+	return {before, before > 0 || to > side ? std::ceil(before + to + 1) : 0};
+}
+
+double plainSide(double measured, const TextStyle &style)
+{
+	return evenUp(std::floor(std::max<double>(std::max(measured, 0.0), style.font_size) + 0.0001));
 }
 
 // The outline reaches outline_size beyond the ink on either side, and the extrusion depth_3d to the right and
@@ -52,13 +43,43 @@ InkSpan inkSpan(double from, double to)
 double baseSide(double measured, InkSpan ink, const TextStyle &style)
 {
 	const double inked = std::max(std::max(measured, 0.0) + ink.before, ink.end);
-	const double decorated = inked + style.outline_size + std::max(style.outline_size, style.depth_3d);
-	return evenUp(std::floor(std::max<double>(decorated, style.font_size) + 0.0001));
+	return plainSide(inked + style.outline_size + std::max(style.outline_size, style.depth_3d), style);
 }
 
 double glowPad(const TextStyle &style)
 {
 	return style.glow_size > 0 ? std::ceil(style.glow_size * 1.85 + 2.0 * style.outline_size + 8) : 0;
+}
+
+// The effects that grow, stretch or shake the text do so about the canvas's middle, by up to these shares of
+// the canvas, as the effect has them.
+struct Reach {
+	double growth = 1;
+	double shift = 0;
+};
+
+std::pair<Reach, Reach> reachOf(TextMotion motion)
+{
+	switch (motion) {
+	case TextMotion::Heartbeat:
+		return {{1.08, 0}, {1.08, 0}};
+	case TextMotion::Jelly:
+		// Narrower as it grows taller.
+		return {{1, 0}, {1 / 0.93, 0}};
+	case TextMotion::Shake:
+		return {{1, 0.009}, {1, 0.006}};
+	case TextMotion::None:
+		break;
+	}
+	return {};
+}
+
+// Room on either side, so that what the motion takes farthest stays a pixel inside the canvas.
+double roomFor(double side, Reach reach)
+{
+	if (reach.growth == 1 && reach.shift == 0)
+		return 0;
+	return std::ceil(((reach.growth * side + 2) / (1 - 2 * reach.shift) - side) / 2);
 }
 
 // Lengths stay doubles until here, so that no text and no setting can overflow them.
@@ -86,44 +107,42 @@ Paint bodyPaint(const TextStyle &style)
 	return {from, to, style.gradient_dir};
 }
 
-void paintGlow(TextCanvas &canvas, const TextStyle &style)
+bool isOpaque(const Paint &paint)
 {
-	for (const GlowLayer &layer : glowLayers) {
-		const int alpha = std::clamp(static_cast<int>(style.glow_opacity / 100.0 * 255 * layer.alpha), 1, 255);
-		canvas.strokePath(withAlpha(style.glow_color, alpha),
-				  static_cast<float>(2 * style.glow_size) * layer.width);
-	}
+	return paint.from >> 24 == 255 && paint.to >> 24 == 255;
 }
 
-void paintExtrusion(TextCanvas &canvas, const TextStyle &style)
+// The ink's coverage and the body come from the canvas; the rest is worked out from them, without the
+// shear, which then moves whole rows.
+bool paintDecorated(std::vector<Argb> &pixels, const platform::TextFont &font, const CanvasLayout &layout,
+		    const TextStyle &style, const Cancelled &cancelled)
 {
-	// Blending the layers would add their alphas up, and lose the mark.
-	const bool marked = style.shader_coloring;
-	const Paint paint = Paint::solid(withAlpha(style.depth_3d_color, marked ? markedExtrusionAlpha : 255));
-	for (int depth = style.depth_3d; depth > 0; --depth)
-		canvas.fillPath(paint, static_cast<float>(depth), marked ? Compositing::Replace : Compositing::Blend);
-}
-
-void paintLayers(TextCanvas &canvas, const CanvasLayout &layout, const TextStyle &style)
-{
-	if (layout.shear != 0)
-		canvas.shear(layout.shear, static_cast<float>(layout.height) / 2);
-	if (!hasDecoration(style))
-		return canvas.drawText(layout.box, bodyPaint(style));
-
 	const auto outlineSize = static_cast<float>(style.outline_size);
 	platform::TextBox box = layout.box;
 	box.x += outlineSize;
 	box.y += outlineSize;
-	canvas.setPath(box);
+	const auto fill = [&](const Paint &paint) {
+		const auto canvas = font.openCanvas({pixels.data(), layout.width, layout.height}, style.antialias);
+		if (canvas)
+			canvas->fillPath(box, paint);
+		return canvas != nullptr;
+	};
 
-	if (style.glow_size > 0)
-		paintGlow(canvas, style);
-	paintExtrusion(canvas, style);
-	// The fill covers the inner half of the stroke.
-	if (style.outline_size > 0)
-		canvas.strokePath(withOpacity(style.outline_color, style.outline_opacity), 2 * outlineSize);
-	canvas.fillPath(bodyPaint(style), 0, Compositing::Blend);
+	const Paint body = bodyPaint(style);
+	Coverage ink{layout.width, layout.height, std::vector<uint8_t>(pixels.size())};
+	if (!fill(isOpaque(body) ? body : Paint::solid(0xFFFFFFFF)))
+		return false;
+	std::ranges::transform(pixels, ink.values.begin(),
+			       [](Argb pixel) { return static_cast<uint8_t>(pixel >> 24); });
+	if (!isOpaque(body)) {
+		std::ranges::fill(pixels, 0);
+		if (!fill(body))
+			return false;
+	}
+	if (!decorateBeneath(pixels, ink, style, cancelled))
+		return false;
+	return layout.shear == 0 || shearRows(pixels, layout.width, layout.shear, static_cast<float>(layout.height) / 2,
+					      style.antialias, cancelled);
 }
 
 } // namespace
@@ -157,8 +176,8 @@ std::optional<CanvasLayout> layOutText(const platform::TextFont &font, const std
 	InkSpan across;
 	InkSpan down;
 	if (const auto ink = font.ink({lines, style.align, 0, 0, *whole})) {
-		across = inkSpan(ink->left, ink->right);
-		down = inkSpan(ink->top, ink->bottom);
+		across = inkSpan(ink->left, ink->right, plainSide(measuredWidth, style));
+		down = inkSpan(ink->top, ink->bottom, plainSide(measuredHeight, style));
 	}
 
 	const double pad = glowPad(style);
@@ -166,24 +185,33 @@ std::optional<CanvasLayout> layOutText(const platform::TextFont &font, const std
 	const double height = baseSide(measuredHeight, down, style) + 2 * pad;
 	const double tilt = std::tan(style.tilt_angle * std::numbers::pi / 180);
 	const double lean = std::abs(tilt) * height;
+	const auto [reachAcross, reachDown] = reachOf(style.motion);
+	const double roomAcross = roomFor(width + lean, reachAcross);
+	const double roomDown = roomFor(height, reachDown);
 
 	return CanvasLayout{
-		.width = canvasSide(width + lean),
-		.height = canvasSide(height),
+		.width = canvasSide(width + lean + 2 * roomAcross),
+		.height = canvasSide(height + 2 * roomDown),
 		.shear = static_cast<float>(-tilt),
-		.box = {lines, style.align, static_cast<float>(pad + lean / 2 + across.before),
-			static_cast<float>(pad + down.before), *whole},
+		.box = {lines, style.align, static_cast<float>(roomAcross + pad + lean / 2 + across.before),
+			static_cast<float>(roomDown + pad + down.before), *whole},
 	};
 }
 
-std::vector<Argb> paintText(const platform::TextFont &font, const CanvasLayout &layout, const TextStyle &style)
+std::vector<Argb> paintText(const platform::TextFont &font, const CanvasLayout &layout, const TextStyle &style,
+			    const std::function<bool()> &cancelled)
 {
 	try {
 		std::vector<Argb> pixels(static_cast<size_t>(layout.width) * static_cast<size_t>(layout.height));
-		if (const auto canvas = font.openCanvas({pixels.data(), layout.width, layout.height}, style.antialias))
-			paintLayers(*canvas, layout, style);
-		else
+		if (hasDecoration(style))
+			return paintDecorated(pixels, font, layout, style, cancelled) ? pixels : std::vector<Argb>{};
+
+		const auto canvas = font.openCanvas({pixels.data(), layout.width, layout.height}, style.antialias);
+		if (!canvas)
 			return {};
+		if (layout.shear != 0)
+			canvas->shear(layout.shear, static_cast<float>(layout.height) / 2);
+		canvas->drawText(layout.box, bodyPaint(style));
 		return pixels;
 	} catch (const std::bad_alloc &) {
 		return {};

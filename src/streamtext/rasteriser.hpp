@@ -2,6 +2,7 @@
 
 #include "platform/text-canvas.hpp"
 
+#include <functional>
 #include <vector>
 
 // Text to pixels. This uses neither Qt nor libobs, so that it is tested on GDI+ as well.
@@ -10,6 +11,9 @@ namespace quelvar {
 using Rgb = uint32_t; // 0x00RRGGBB
 
 inline constexpr int largestCanvasSide = 16384;
+
+// How an effect moves the text about the canvas, which then leaves room for it.
+enum class TextMotion { None, Heartbeat, Jelly, Shake };
 
 // Members are named like their settings. Sizes are pixels and opacities percent. A decoration that is
 // switched off has the size 0.
@@ -35,6 +39,7 @@ struct TextStyle {
 
 	// The effect recolours the body, and knows it by being opaque white.
 	bool shader_coloring = false;
+	TextMotion motion = TextMotion::None;
 };
 
 bool hasDecoration(const TextStyle &style);
@@ -49,8 +54,10 @@ struct CanvasLayout {
 // Empty when the text cannot be measured.
 std::optional<CanvasLayout> layOutText(const platform::TextFont &font, const std::string &text, const TextStyle &style);
 
-// Glow, extrusion, outline and fill, in that order. Empty when there is no memory for the canvas.
-std::vector<platform::Argb> paintText(const platform::TextFont &font, const CanvasLayout &layout,
-				      const TextStyle &style);
+// Glow, extrusion, outline and fill, in that order. Empty when there is no memory for the canvas, or once
+// cancelled, which is asked at every row of the decoration.
+std::vector<platform::Argb> paintText(
+	const platform::TextFont &font, const CanvasLayout &layout, const TextStyle &style,
+	const std::function<bool()> &cancelled = [] { return false; });
 
 } // namespace quelvar

@@ -105,6 +105,20 @@ platform::TextAlign alignmentNamed(const std::string &name)
 	return name == "center" ? TextAlign::Center : name == "right" ? TextAlign::Right : TextAlign::Left;
 }
 
+TextMotion motionOf(TextEffect effect)
+{
+	switch (effect) {
+	case TextEffect::JellyBounce:
+		return TextMotion::Jelly;
+	case TextEffect::Heartbeat:
+		return TextMotion::Heartbeat;
+	case TextEffect::Shake:
+		return TextMotion::Shake;
+	default:
+		return TextMotion::None;
+	}
+}
+
 TextStyle readStyle(const Reader &read, int emSize, TextEffect effect)
 {
 	return {
@@ -127,6 +141,7 @@ TextStyle readStyle(const Reader &read, int emSize, TextEffect effect)
 		.depth_3d_color = read.rgb(depth3dColor),
 		.tilt_angle = read.real(tiltAngle, steepestTilt),
 		.shader_coloring = colorsInShader(effect),
+		.motion = motionOf(effect),
 	};
 }
 

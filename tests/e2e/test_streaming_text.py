@@ -1,5 +1,6 @@
 import os
 import re
+import time
 from pathlib import Path
 
 from journey import Journey
@@ -68,6 +69,41 @@ class StreamingText(Journey):
         self.assertEqual(after["skipped"], frames["skipped"])
         self.screenshot("streaming-text-glow-changed")
         self.click(re.compile("OK|确定"))
+
+    def test_typing_into_a_decorated_text_keeps_up(self):
+        self.start()
+        decorated = {"font": {**FONT, "size": 72}, "glow": True, "glow_size": 40, "outline": True, "outline_size": 20}
+        decorated.update(outline_color=0x2020C0, depth_3d_color=0x603010)
+        decorated.update(depth_3d_enabled=True, depth_3d=20)
+        self.call("add_source", type=TYPE, name="公告", settings={"text": "流" * 60, **decorated})
+        typed = wait_until(lambda: self.width_of("公告"), "the picture of the text as it will be typed")
+        self.call("open_properties", name="公告")
+        self.enter("流" * 20, type=re.compile("PlainTextEdit"))
+        wait_until(lambda: 0 < self.width_of("公告") < typed, "the picture of the text before the typing")
+        time.sleep(1)
+
+        idle = self.threads()
+        most = idle
+        for key in range(1, 41):
+            self.enter("流" * (20 + key), type=re.compile("PlainTextEdit"))
+            # Four keys a second.
+            until = time.monotonic() + 0.25
+            while time.monotonic() < until:
+                most = max(most, self.threads())
+                time.sleep(0.01)
+        wait_until(lambda: self.width_of("公告") == typed, "the typed text")
+        on_air = time.monotonic() - until + 0.25
+        print(f"typed text on air {on_air:.3f} s after the last key; threads {idle} when idle, at most {most}; "
+              f"peak memory {self.peak_memory() >> 20} MiB")
+        self.screenshot("streaming-text-typed")
+        # Painted by strokes of the outline, this took minutes and a hundred threads. AddressSanitizer's build is
+        # unoptimised, and several times slower.
+        self.assertLess(on_air, 10 if os.environ.get("QUELVAR_PRELOAD") else 2)
+        self.assertLessEqual(most - idle, 8)
+        self.click(re.compile("OK|确定"))
+
+    def threads(self):
+        return len(os.listdir(Path("/proc") / str(self.pid) / "task"))
 
     def test_a_slideshow_of_many_lines_runs_in_little_memory(self):
         self.start()

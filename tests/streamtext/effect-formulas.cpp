@@ -51,6 +51,7 @@ Rgb spectrum(float hue)
 struct Texel {
 	Rgb rgb;
 	float a;
+	float opaqueFrom = 0.95F;
 
 	float top() const { return max({rgb.x(), rgb.y(), rgb.z()}); }
 	float chroma() const { return top() - min({rgb.x(), rgb.y(), rgb.z()}); }
@@ -59,13 +60,13 @@ struct Texel {
 	{
 		float text = 1 - saturate(chroma() * 5);
 		text *= 1 - text * (1 - saturate(top() * 5));
-		return a >= 0.95F ? text : text * saturate(chroma() * 5);
+		return a >= opaqueFrom ? text : text * saturate(chroma() * 5);
 	}
 
 	float isGlow() const
 	{
 		const float glow = max(saturate(chroma() * 5), 1 - saturate(top() * 5));
-		return a >= 0.95F ? glow : max(glow, 1 - saturate(chroma() * 5));
+		return a >= opaqueFrom ? glow : max(glow, 1 - saturate(chroma() * 5));
 	}
 };
 
@@ -85,7 +86,7 @@ struct Pixel : EffectFormulas {
 		};
 		const Rgba s = lerp(lerp(corner(0, 0), corner(1, 0), frac(x)),
 				    lerp(corner(0, 1), corner(1, 1), frac(x)), frac(y));
-		return {s.toVector3D(), s.w()};
+		return {s.toVector3D(), s.w(), opaqueFrom};
 	}
 
 	Rgba recoloured(Rgb rgb, float opacity = 1) const

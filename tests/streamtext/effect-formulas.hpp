@@ -19,6 +19,8 @@ struct EffectFormulas {
 	float glowOpacity = 100;
 	float stay = 0; // On the effect's clock.
 	QVector2D jolt; // The shake's, in texture coordinates. Its hash differs from one GPU to the next.
+	// From this alpha on, a texel is opaque. The GPU's sampler rounds, so a texel near it may go either way.
+	float opaqueFrom = 0.95F;
 
 	// Red, green, blue and alpha, each from 0 to 1.
 	QVector4D at(int effect, float u, float v) const;

@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <numbers>
+#include <set>
+
 namespace quelvar::test {
 namespace {
 
@@ -91,10 +94,16 @@ struct Effects : TextSourceTest {
 		for (int y = 0; y < frame.height(); ++y) {
 			for (int x = 0; x < frame.width(); ++x) {
 				const QColor c = frame.pixelColor(x, y);
-				const QVector4D wanted =
-					formulas.at(effect, (x + 0.5F) / frame.width(), (y + 0.5F) / frame.height());
-				wrong += (QVector4D(c.redF(), c.greenF(), c.blueF(), c.alphaF()) - wanted).length() >
-					 0.03F;
+				const QVector4D shown(c.redF(), c.greenF(), c.blueF(), c.alphaF());
+				const float u = (x + 0.5F) / frame.width();
+				const float v = (y + 0.5F) / frame.height();
+				const auto isOff = [&](float opaqueFrom) {
+					EffectFormulas each = formulas;
+					each.opaqueFrom = opaqueFrom;
+					return (shown - each.at(effect, u, v)).length() > 0.03F;
+				};
+				const bool bad = isOff(0.95F) && isOff(0.94F) && isOff(0.96F);
+				wrong += bad;
 			}
 		}
 		return wrong;
@@ -193,6 +202,94 @@ TEST_F(Effects, ShakeJoltsTheTextALittleInTheFirstColor)
 	// The bursts that follow jolt it otherwise.
 	for (int burst = 1; burst < 6; ++burst)
 		EXPECT_NE(jolted, frameAt(source, 1.6 + 2 * burst)) << burst;
+}
+
+// The ink's columns and rows, as spans from the frame's middle.
+QRectF inkAbout(const QImage &frame)
+{
+	QRect ink;
+	for (int y = 0; y < frame.height(); ++y) {
+		for (int x = 0; x < frame.width(); ++x) {
+			if (qAlpha(frame.pixel(x, y)) > 0)
+				ink |= QRect(x, y, 1, 1);
+		}
+	}
+	return QRectF(ink).translated(-frame.width() / 2.0, -frame.height() / 2.0);
+}
+
+int inkOnTheBorder(const QImage &frame)
+{
+	int ink = 0;
+	for (int x = 0; x < frame.width(); ++x)
+		ink += (qAlpha(frame.pixel(x, 0)) > 0) + (qAlpha(frame.pixel(x, frame.height() - 1)) > 0);
+	for (int y = 1; y < frame.height() - 1; ++y)
+		ink += (qAlpha(frame.pixel(0, y)) > 0) + (qAlpha(frame.pixel(frame.width() - 1, y)) > 0);
+	return ink;
+}
+
+TEST_F(Effects, GrowStretchAndShakeTheTextWhole)
+{
+	const QJsonObject decorated = {
+		{"font",
+		 QJsonObject{{"face", "Noto Sans CJK SC"}, {"size", 64}, {"flags", OBS_FONT_BOLD | OBS_FONT_ITALIC}}},
+		{"outline", true},
+		{"outline_size", 12},
+		{"depth_3d_enabled", true},
+		{"depth_3d", 16}};
+	// With the clock where each stands still.
+	const std::pair<int, double> effects[] = {{5, 0.5}, {4, std::numbers::pi / 5.6}, {6, 1}};
+	for (const QJsonObject &style : {QJsonObject{{"font", fontOfSize(64)}}, decorated}) {
+		const QJsonObject settings = merged(style, {{"text", "田jW"}});
+		const QRectF still = inkAbout(frameAt(makeEffect(0, settings), 0));
+		for (const auto &[effect, atRest] : effects) {
+			const OBSSourceAutoRelease source = makeEffect(effect, settings);
+			// Through a heartbeat and a bounce, and through the jolts of a few bursts.
+			for (int step = 0; step < 80; ++step) {
+				const double clock =
+					effect == 6 ? 1.3 + 2 * (step / 16) + (step % 16) / 22.5 : step / 72.0;
+				EXPECT_EQ(inkOnTheBorder(frameAt(source, clock)), 0)
+					<< "effect " << effect << " at " << clock;
+			}
+			const QRectF resting = inkAbout(frameAt(source, atRest));
+			EXPECT_NEAR(resting.width(), still.width(), 1) << effect;
+			EXPECT_NEAR(resting.height(), still.height(), 1) << effect;
+			EXPECT_NEAR(resting.center().x(), still.center().x(), 1) << effect;
+			EXPECT_NEAR(resting.center().y(), still.center().y(), 1) << effect;
+		}
+	}
+}
+
+// As a GPU may take a sine: the angle reduced to a turn in single precision.
+float sineOfAReducedAngle(float angle)
+{
+	const float turns = angle * 0.15915494F;
+	return std::sin((turns - std::floor(turns)) * 6.2831853F);
+}
+
+float frac(float x)
+{
+	return x - std::floor(x);
+}
+
+// The shake's jolt across, as the effect works it out from the jolt's number in the cycle.
+float joltOf(float number)
+{
+	const float high = std::floor(number / 256.0F);
+	const float turn = frac(frac(high * 0.7548777F) + (number - high * 256.0F) * 0.5698403F);
+	return (frac(sineOfAReducedAngle(turn * 6.2831853F - 3.14159265F) * 43758.5453F) - 0.5F) * 0.018F;
+}
+
+TEST(ShakeJolts, AreAsVariedAtTheEndOfTheCycleAsAtItsStart)
+{
+	const auto distinct = [](int from) {
+		std::set<int> jolts;
+		for (int number = from; number < from + 1000; ++number)
+			jolts.insert(static_cast<int>(std::lround(joltOf(static_cast<float>(number)) * 1e5F)));
+		return jolts.size();
+	};
+	// 710 s at 45 jolts a second.
+	EXPECT_GT(distinct(0), 400U);
+	EXPECT_GT(distinct(31000), distinct(0) * 9 / 10);
 }
 
 TEST_F(Effects, LeaveNoWhiteFringeOnBareText)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 namespace quelvar::test {
@@ -214,6 +215,30 @@ TEST_F(Rasteriser, KeepsExtrusionsAndSlantedInkWhole)
 			}
 		}
 	}
+}
+
+// Plain text whose ink lies within its lines gains no room, so that it keeps its size and place.
+TEST_F(Rasteriser, LeavesPlainTextThatFitsAsItIs)
+{
+	for (const int size : {24, 50, 100}) {
+		description.size = size;
+		const auto font = platform::makeTextFont(description);
+		for (const std::string text : {"流光字文本", "田", "流\n光字", "一"}) {
+			const TextStyle style{.font_size = size};
+			const CanvasLayout layout = layOutText(*font, text, style).value();
+			const auto ink = font->ink(layout.box).value();
+			if (ink.left < layout.box.x || ink.top < layout.box.y || ink.right > layout.box.size.width ||
+			    ink.bottom > layout.box.size.height)
+				continue;
+			const auto measured = font->measure(text + "\n" + '\0', style.align, true).value();
+			EXPECT_EQ(layout.box.x, 0) << text << " at " << size;
+			EXPECT_EQ(layout.box.y, 0) << text << " at " << size;
+			EXPECT_LE(layout.width, std::max(static_cast<int>(std::ceil(measured.width)), size) + 1)
+				<< text << " at " << size;
+		}
+	}
+	description.size = 24;
+	EXPECT_EQ(paint("流光字文本").width, 120);
 }
 
 TEST_F(Rasteriser, TiltsAboutTheMiddleOfAWiderCanvas)

@@ -1,5 +1,7 @@
 #include "streamtext/fixture.hpp"
 
+#include <thread>
+
 namespace quelvar::test {
 namespace {
 
@@ -213,6 +215,22 @@ TEST_F(TextSource, SurvivesAbsurdSizes)
 	EXPECT_EQ(sizeOf(source).width(), 4096);
 }
 
+TEST_F(TextSource, ShowsTheLargestValuesThatItReads)
+{
+	const OBSSourceAutoRelease source = obs_source_create_private(streamingTextSourceId, "文本",
+								      toData({{"text", QString("流").repeated(400)},
+									      {"font", fontOfSize(4096)},
+									      {"outline", true},
+									      {"outline_size", 256},
+									      {"glow", true},
+									      {"glow_size", 256},
+									      {"depth_3d_enabled", true},
+									      {"depth_3d", 256},
+									      {"tilt_angle", 80}}));
+	EXPECT_TRUE(pollUntil([&] { return sizeOf(source).width() > 0; }, 120s));
+	EXPECT_EQ(sizeOf(source).width(), 16384);
+}
+
 TEST_F(TextSource, DrawsNothingWithoutMemoryAndRecovers)
 {
 	const OBSSourceAutoRelease source = makeText({{"text", "流"}});
@@ -232,6 +250,58 @@ TEST_F(TextSource, DrawsNothingWithoutMemoryAndRecovers)
 		});
 		EXPECT_TRUE(log.contains("error: [流光字] 无法分配 1000x"));
 	}
+}
+
+TEST_F(TextSource, GivesUpAPictureWithinMilliseconds)
+{
+	const PictureOrder order{QString("流").repeated(40).toStdString(),
+				 {"Noto Sans CJK SC", 48, true},
+				 {.font_size = 48, .outline_size = 20, .glow_size = 40, .depth_3d = 20}};
+	for (const int after : {0, 5, 20, 60}) {
+		std::atomic<bool> cancelled = false;
+		std::chrono::steady_clock::time_point told;
+		std::thread teller([&] {
+			std::this_thread::sleep_for(std::chrono::milliseconds(after));
+			told = std::chrono::steady_clock::now();
+			cancelled = true;
+		});
+		makePicture(order, [&] { return cancelled.load(); });
+		const auto late = std::chrono::steady_clock::now() - told;
+		teller.join();
+		// A few milliseconds on a quiet machine.
+		EXPECT_LT(late, 100ms) << after << " ms in";
+	}
+}
+
+// Each gives up slowly once it is told to.
+TEST_F(TextSource, HasAtMostOnePictureUnderWayAndOneGivingUp)
+{
+	std::atomic<int> running = 0;
+	std::atomic<int> most = 0;
+	Errand<int> errand;
+	const auto work = [&](int number) {
+		return [&, number](const Errand<int>::Cancelled &cancelled) {
+			most = std::max(most.load(), ++running);
+			while (!cancelled() && number < 9)
+				std::this_thread::sleep_for(1ms);
+			std::this_thread::sleep_for(50ms);
+			--running;
+			return number;
+		};
+	};
+	std::optional<int> result;
+	for (int number = 0; number < 10; ++number) {
+		errand.start(work(number));
+		std::this_thread::sleep_for(10ms);
+		result = errand.collect();
+	}
+	EXPECT_TRUE(pollUntil([&] {
+		result = errand.collect();
+		return result.has_value();
+	}));
+	EXPECT_EQ(result, 9);
+	EXPECT_LE(most, 2);
+	EXPECT_TRUE(pollUntil([&] { return running == 0; }));
 }
 
 } // namespace

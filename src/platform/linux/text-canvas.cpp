@@ -87,22 +87,9 @@ public:
 		painter.fillPath(pathOf(box, font), brushFor(paint));
 	}
 
-	void setPath(const TextBox &box) override { path = pathOf(box, withoutLines(font)); }
-
-	void strokePath(Argb color, float width) override
+	void fillPath(const TextBox &box, const Paint &paint) override
 	{
-		painter.strokePath(path,
-				   QPen(QColor::fromRgba(color), width, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
-	}
-
-	void fillPath(const Paint &paint, float offset, Compositing compositing) override
-	{
-		painter.save();
-		painter.translate(offset, offset);
-		if (compositing == Compositing::Replace)
-			painter.setCompositionMode(QPainter::CompositionMode_Source);
-		painter.fillPath(path, brushFor(paint));
-		painter.restore();
+		painter.fillPath(pathOf(box, withoutLines(font)), brushFor(paint));
 	}
 
 private:
@@ -127,7 +114,6 @@ private:
 	QFont font;
 	QImage image;
 	QPainter painter;
-	QPainterPath path;
 };
 
 class PainterFont final : public TextFont {

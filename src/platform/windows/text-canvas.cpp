@@ -120,27 +120,11 @@ public:
 				    brushFor(paint).get());
 	}
 
-	void setPath(const TextBox &box) override
+	void fillPath(const TextBox &box, const Paint &paint) override
 	{
-		path.Reset();
+		Gdiplus::GraphicsPath path;
 		addText(path, font, box);
-	}
-
-	void strokePath(Argb color, float width) override
-	{
-		Gdiplus::Pen pen(Gdiplus::Color(color), width);
-		pen.SetLineJoin(Gdiplus::LineJoinRound);
-		graphics.DrawPath(&pen, &path);
-	}
-
-	void fillPath(const Paint &paint, float offset, Compositing compositing) override
-	{
-		const Gdiplus::GraphicsState state = graphics.Save();
-		graphics.TranslateTransform(offset, offset);
-		if (compositing == Compositing::Replace)
-			graphics.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
 		graphics.FillPath(brushFor(paint).get(), &path);
-		graphics.Restore(state);
 	}
 
 private:
@@ -157,7 +141,6 @@ private:
 	Gdiplus::RectF bounds;
 	Gdiplus::Bitmap bitmap;
 	Gdiplus::Graphics graphics;
-	Gdiplus::GraphicsPath path;
 	bool usable = false;
 };
 
