@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSlider>
 
 namespace quelvar::test {
@@ -191,6 +192,37 @@ TEST_F(Browsing, SurvivesBeingDeletedUnderItsDialogs)
 		dialogs.expect(title, [this](QDialog &) { delete window; });
 		findButton(*window, button)->click();
 		EXPECT_FALSE(window);
+	}
+}
+
+// A laptop's screen of 1366 pixels at 150 % leaves 911 for the window and its frame.
+TEST_F(Browsing, TheTopRowWrapsWhereTheWindowIsNarrow)
+{
+	open();
+	const auto *cards = window->findChild<QScrollArea *>();
+	QList<QWidget *> topRow = {searchField()};
+	for (const char *text :
+	     {"热门", "视频", "图片", "礼物", "字体", "配置", "插件", "滤镜", "工具", "刷新", "设置"})
+		topRow.append(findButton(*window, text));
+	const auto linesOfTheRow = [&] {
+		QSet<int> lines;
+		for (int index = 0; index < topRow.size(); ++index) {
+			const QRect place(topRow[index]->mapTo(window, QPoint()), topRow[index]->size());
+			EXPECT_TRUE(window->rect().contains(place)) << index;
+			EXPECT_GE(place.width(), topRow[index]->minimumSizeHint().width()) << index;
+			EXPECT_FALSE(place.intersects(cards->geometry())) << index;
+			for (QWidget *other : topRow.mid(index + 1))
+				EXPECT_FALSE(place.intersects({other->mapTo(window, QPoint()), other->size()}))
+					<< index;
+			lines.insert(place.center().y());
+		}
+		return lines.size();
+	};
+
+	for (const auto &[width, lines] : {std::pair(1200, 1), std::pair(900, 2)}) {
+		window->resize(width, window->height());
+		EXPECT_TRUE(waitUntil([&, width = width] { return window->width() == width; })) << width;
+		EXPECT_EQ(linesOfTheRow(), lines) << width;
 	}
 }
 
