@@ -110,10 +110,12 @@ class Library(Journey):
         self.screenshot("library-player")
 
         self.click("应用", window=name)
-        self.press_key_in(self.find(placeholderText="点击并按下按键..."), "F7")
-        self.find(window=HOTKEY_DIALOG, text="F7")
+        self.press_key_in(self.find(placeholderText="点击并按下按键..."), "F9")
+        self.find(window=HOTKEY_DIALOG, text="F9")
         self.screenshot("library-hotkey")
-        self.click("确定", window=HOTKEY_DIALOG)
+        # Enter confirms, as in OBS's own hotkey fields, and is not taken for the key.
+        xdotool("key", "Return")
+        self.wait_until_gone(window=HOTKEY_DIALOG)
         self.find(text=f"{name} 已添加到OBS")
         self.click("关闭", window=name)
         self.wait_until_gone(window=name)
@@ -121,7 +123,7 @@ class Library(Journey):
         self.assertEqual(self.files_left(), [f"{name}.mp4"])
         self.restart()
         for visible in False, True:
-            self.hold_key_until("F7", lambda: self.call("scene")["settings"]["items"][0]["visible"] == visible)
+            self.hold_key_until("F9", lambda: self.call("scene")["settings"]["items"][0]["visible"] == visible)
 
     def press_key_in(self, widget, key):
         x, y, width, height = widget["geometry"]
