@@ -228,17 +228,52 @@ TEST_F(Browsing, TheTopRowWrapsWhereTheWindowIsNarrow)
 
 using LibrarySettingsTest = LibraryTest;
 
-TEST_F(LibrarySettingsTest, StoresTheDefaultsOnTheFirstRunAndMendsValuesOutOfRange)
+TEST_F(LibrarySettingsTest, StoresTheDefaultsOnlyOnTheFirstRun)
 {
-	config_set_string(config, "Quelvar", "MediaSource_Volume", "");
+	for (const char *key : {"MediaSource_Looping", "MediaSource_Volume", "MediaSource_StretchToScreen",
+				"MediaSource_MonitoringType", "DownloadBaseDir"})
+		config_remove_value(config, "Quelvar", key);
 	EXPECT_EQ(loadLibrarySettings().downloadBaseDir, "");
 	EXPECT_EQ(savedSetting("MediaSource_Volume"), "40");
 	EXPECT_EQ(savedSetting("MediaSource_StretchToScreen"), "true");
+	EXPECT_TRUE(log.contains("首次运行，使用默认配置"));
+}
 
-	config_set_int(config, "Quelvar", "MediaSource_Volume", 250);
-	config_set_int(config, "Quelvar", "MediaSource_MonitoringType", 7);
-	EXPECT_EQ(loadLibrarySettings().media.volume, 40);
-	EXPECT_EQ(loadLibrarySettings().media.monitoringType, 0);
+// Each value that cannot be read takes its own default, and costs nothing else.
+TEST_F(LibrarySettingsTest, ABadValueTakesItsOwnDefault)
+{
+	saveMediaSourceSettings(
+		{{.looping = true, .volume = 55, .stretchToScreen = false, .monitoringType = 2}, downloads});
+	const struct {
+		const char *key;
+		const char *value;
+		MediaDefaults expected;
+	} cases[] = {
+		{"MediaSource_Volume", "", {true, 40, false, 2}},
+		{"MediaSource_Volume", "abc", {true, 40, false, 2}},
+		{"MediaSource_Volume", "250", {true, 40, false, 2}},
+		{"MediaSource_Volume", "-1", {true, 40, false, 2}},
+		{"MediaSource_Volume", "0", {true, 0, false, 2}},
+		{"MediaSource_Looping", "", {false, 55, false, 2}},
+		{"MediaSource_StretchToScreen", "", {true, 55, true, 2}},
+		{"MediaSource_StretchToScreen", "abc", {true, 55, true, 2}},
+		{"MediaSource_StretchToScreen", "0", {true, 55, false, 2}},
+		{"MediaSource_MonitoringType", "x", {true, 55, false, 0}},
+		{"MediaSource_MonitoringType", "7", {true, 55, false, 0}},
+	};
+	for (const auto &[key, value, expected] : cases) {
+		const QString stored = savedSetting(key);
+		config_set_string(config, "Quelvar", key, value);
+		const LibrarySettings read = loadLibrarySettings();
+		EXPECT_THAT(read.media, testing::FieldsAre(expected.looping, expected.volume, expected.stretchToScreen,
+							   expected.monitoringType))
+			<< key << "=" << value;
+		EXPECT_EQ(read.downloadBaseDir, downloads) << key << "=" << value;
+		config_set_string(config, "Quelvar", key, qUtf8Printable(stored));
+	}
+	EXPECT_FALSE(log.contains("首次运行"));
+	EXPECT_EQ(savedSetting("DownloadBaseDir"), downloads);
+	EXPECT_EQ(savedSetting("MediaSource_Looping"), "true");
 }
 
 TEST_F(LibrarySettingsTest, TakeEffectOnlyWhenConfirmed)

@@ -182,6 +182,40 @@ class Library(Journey):
         self.find(window="选择要应用滤镜的源")
 
 
+class DamagedSettings(Journey):
+    def setUp(self):
+        super().setUp()
+        self.folder_of_downloads = self.folder / "我的下载"
+        self.preset_settings(
+            MediaSource_Volume="",
+            MediaSource_Looping="true",
+            MediaSource_MonitoringType=2,
+            DownloadBaseDir=self.folder_of_downloads,
+        )
+        self.start()
+        self.open_library()
+
+    def test_an_empty_volume_costs_no_other_setting(self):
+        self.click("下载", parent=self.find(toolTip="星空夜色")["parent"])
+        self.find(text="星空夜色 已添加到OBS")
+        self.assertEqual([file.name for file in self.folder_of_downloads.rglob("*.*")], ["星空夜色.png"])
+
+        self.click("设置", window=LIBRARY)
+        self.find(window="素材库设置", text=str(self.folder_of_downloads))
+        self.find(window="素材库设置", text="40%")
+        self.find(window="素材库设置", text="循环播放", checked=True)
+        self.find(window="素材库设置", currentText="监听并输出")
+        self.screenshot("library-settings-after-an-empty-volume")
+        self.click("取消", window="素材库设置")
+        self.close_window(LIBRARY)
+        self.quit()
+
+        saved = self.saved_settings()
+        self.assertEqual(saved["DownloadBaseDir"], str(self.folder_of_downloads))
+        self.assertEqual((saved["MediaSource_Looping"], saved["MediaSource_MonitoringType"]), ("true", "2"))
+        self.assertNotIn("首次运行", self.last_log)
+
+
 class Fitting(Journey):
     """The library as it opens and at its smallest width, on whatever screen this runs on."""
 
