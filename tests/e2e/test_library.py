@@ -117,6 +117,7 @@ class Library(Journey):
         xdotool("key", "Return")
         self.wait_until_gone(window=HOTKEY_DIALOG)
         self.find(text=f"{name} 已添加到OBS")
+        self.screenshot("library-hotkey-after-enter")
         self.click("关闭", window=name)
         self.wait_until_gone(window=name)
 
