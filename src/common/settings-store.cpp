@@ -24,7 +24,7 @@ SettingsStore::~SettingsStore()
 		config_save_safe(config, "tmp", nullptr);
 }
 
-// OBS's own reading takes text that is no number for 0.
+// Not OBS's own reading, which takes text that is no number for 0.
 std::optional<qlonglong> SettingsStore::getNumber(const char *key) const
 {
 	bool isNumber = false;
