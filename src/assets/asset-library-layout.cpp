@@ -1,5 +1,6 @@
 #include "assets/asset-library-dialog.hpp"
 #include "assets/widgets.hpp"
+#include "assets/wrapping-layout.hpp"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -58,23 +59,33 @@ QMargins frameOf(const QWidget *widget)
 		frame.bottom() - inner.bottom()};
 }
 
+// A part of the top row, whose widgets keep together at its right end.
+QHBoxLayout *stripRow(QWidget *strip)
+{
+	auto *row = new QHBoxLayout(strip);
+	row->setContentsMargins(0, 0, 0, 0);
+	row->setSpacing(10);
+	row->addStretch();
+	return row;
+}
+
 } // namespace
 
 // The window and its title bar open inside the screen's free area, however small, but the window never becomes
-// narrower or lower than its controls, which would then cover one another. The cards scroll.
+// narrower or lower than its controls, which would then cover one another. The cards scroll, and the top row
+// keeps to one line where the screen is wide enough for it.
 void AssetLibraryDialog::fitOnScreen(const QWidget *parent)
 {
-	QSize minimum(900, 850);
 	const QScreen *screen = parent ? parent->screen() : nullptr;
-	const QRect area = screen ? screen->availableGeometry() : QRect();
 	const QMargins frame = parent ? frameOf(parent) : QMargins();
-	if (screen)
-		minimum = minimum.boundedTo(area.marginsRemoved(frame).size());
-	setMinimumSize(minimum.expandedTo(layout()->minimumSize()));
+	const QRect area = screen ? screen->availableGeometry() : QRect();
+	const QSize room = screen ? area.marginsRemoved(frame).size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+	setMinimumSize(QSize(900, 850).boundedTo(room).expandedTo(layout()->minimumSize()));
+	resize(minimumSize().expandedTo(layout()->sizeHint().boundedTo(room)));
 	if (!screen)
 		return;
 
-	const QSize framed = minimumSize().grownBy(frame);
+	const QSize framed = size().grownBy(frame);
 	move(area.left() + std::max(0, (area.width() - framed.width()) / 2),
 	     area.top() + std::max(0, (area.height() - framed.height()) / 2));
 }
@@ -105,19 +116,17 @@ void AssetLibraryDialog::setupUi()
 		      "QLineEdit {  padding: 6px 12px;  border-radius: 8px;  font-size: 13px;}");
 }
 
+// On a narrow screen the categories and the tools each go on a line of their own, at its right end.
 QLayout *AssetLibraryDialog::makeTopRow()
 {
-	auto *row = new QHBoxLayout;
-	row->setSpacing(10);
-	row->addWidget(plainLabel("素材库", "font-size: 18px; font-weight: bold;"));
-	row->addStretch();
-
+	auto *categoryStrip = new QWidget;
+	auto *categoryRow = stripRow(categoryStrip);
 	categoryGroup = new QButtonGroup(this);
 	for (int id = 0; id < std::ssize(categories); ++id) {
 		QPushButton *button = makeCategoryButton(categories[id]);
 		button->setChecked(id == 0);
 		categoryGroup->addButton(button, id);
-		row->addWidget(button);
+		categoryRow->addWidget(button);
 	}
 	connect(categoryGroup, &QButtonGroup::idClicked, this, &AssetLibraryDialog::onCategoryButtonClicked);
 
@@ -125,11 +134,17 @@ QLayout *AssetLibraryDialog::makeTopRow()
 	searchEdit->setPlaceholderText("搜索素材...");
 	searchEdit->setFixedWidth(200);
 	connect(searchEdit, &QLineEdit::textChanged, this, &AssetLibraryDialog::onSearchTextChanged);
-	row->addWidget(searchEdit);
-
 	refreshButton = pushButton("刷新", this, &AssetLibraryDialog::onRefresh);
-	row->addWidget(refreshButton);
-	row->addWidget(pushButton("设置", this, &AssetLibraryDialog::onMediaSourceSettingsClicked));
+	auto *toolStrip = new QWidget;
+	auto *toolRow = stripRow(toolStrip);
+	toolRow->addWidget(searchEdit);
+	toolRow->addWidget(refreshButton);
+	toolRow->addWidget(pushButton("设置", this, &AssetLibraryDialog::onMediaSourceSettingsClicked));
+
+	auto *row = new WrappingLayout(10);
+	row->addWidget(plainLabel("素材库", "font-size: 18px; font-weight: bold;"));
+	row->addWidget(categoryStrip);
+	row->addWidget(toolStrip);
 	return row;
 }
 

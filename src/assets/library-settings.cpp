@@ -6,6 +6,9 @@
 
 #include <obs.h>
 
+#include <algorithm>
+#include <array>
+
 namespace quelvar {
 namespace {
 
@@ -36,16 +39,19 @@ LibrarySettings loadLibrarySettings()
 	if (!isAvailable(store))
 		return settings;
 
-	if (store.getText(volumeKey).isEmpty()) {
+	// On the first run storing the defaults loses nothing. After it, a value that cannot be read takes its own
+	// default, and the others stand.
+	const auto isUnset = [&store](const char *key) { return store.getText(key).isEmpty(); };
+	if (std::ranges::all_of(std::array{loopingKey, volumeKey, stretchKey, monitoringKey, folderKey}, isUnset)) {
 		saveMediaSourceSettings(settings);
 		assetLog.info("首次运行，使用默认配置");
 		return settings;
 	}
 
 	MediaDefaults &media = settings.media;
-	media.looping = store.getBool(loopingKey);
+	media.looping = store.getBool(loopingKey, media.looping);
 	media.volume = store.getInt(volumeKey, 0, 100, media.volume);
-	media.stretchToScreen = store.getBool(stretchKey);
+	media.stretchToScreen = store.getBool(stretchKey, media.stretchToScreen);
 	media.monitoringType = store.getInt(monitoringKey, OBS_MONITORING_TYPE_NONE,
 					    OBS_MONITORING_TYPE_MONITOR_AND_OUTPUT, media.monitoringType);
 	settings.downloadBaseDir = store.getText(folderKey);

@@ -24,17 +24,29 @@ SettingsStore::~SettingsStore()
 		config_save_safe(config, "tmp", nullptr);
 }
 
-bool SettingsStore::getBool(const char *key) const
+// Not OBS's own reading, which takes text that is no number for 0.
+std::optional<qlonglong> SettingsStore::getNumber(const char *key) const
 {
-	return config && config_get_bool(config, section, key);
+	bool isNumber = false;
+	const qlonglong value = getText(key).trimmed().toLongLong(&isNumber);
+	return isNumber ? std::optional(value) : std::nullopt;
+}
+
+bool SettingsStore::getBool(const char *key, bool fallback) const
+{
+	const QString text = getText(key).trimmed();
+	if (text.compare("true", Qt::CaseInsensitive) == 0)
+		return true;
+	if (text.compare("false", Qt::CaseInsensitive) == 0)
+		return false;
+	const std::optional<qlonglong> number = getNumber(key);
+	return number ? *number != 0 : fallback;
 }
 
 int SettingsStore::getInt(const char *key, int minimum, int maximum, int fallback) const
 {
-	if (!config)
-		return fallback;
-	const int64_t value = config_get_int(config, section, key);
-	return value >= minimum && value <= maximum ? static_cast<int>(value) : fallback;
+	const std::optional<qlonglong> value = getNumber(key);
+	return value && *value >= minimum && *value <= maximum ? static_cast<int>(*value) : fallback;
 }
 
 QString SettingsStore::getText(const char *key, const QString &whenMissing) const

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace quelvar {
 
 // OBS's user configuration, or its global one before OBS 31. Null when there is none.
@@ -20,8 +22,9 @@ public:
 
 	explicit operator bool() const { return config != nullptr; }
 
-	bool getBool(const char *key) const;
-	// A value outside the range reads as the fallback. A missing one reads as 0.
+	// A value that is missing, or is not "true", "false" or a whole number, reads as the fallback.
+	bool getBool(const char *key, bool fallback = false) const;
+	// A value that is missing, is not a whole number or is outside the range reads as the fallback.
 	int getInt(const char *key, int minimum, int maximum, int fallback) const;
 	QString getText(const char *key, const QString &whenMissing = {}) const;
 
@@ -30,6 +33,7 @@ public:
 	void setText(const char *key, const QString &value);
 
 private:
+	std::optional<qlonglong> getNumber(const char *key) const;
 	bool beginWrite();
 
 	config_t *config = frontendConfig();

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 namespace quelvar {
@@ -30,6 +31,24 @@ QHBoxLayout *makeRow(std::initializer_list<QWidget *> widgets)
 	}
 	return row;
 }
+
+// A tab that asks for room for all of its controls, and scrolls where the screen is too short for them. Left
+// to itself a scroll area asks for a few dozen lines at most, whatever it holds.
+class TabPage : public QScrollArea {
+public:
+	explicit TabPage(QWidget *page)
+	{
+		setFrameShape(QFrame::NoFrame);
+		setWidgetResizable(true);
+		setWidget(page);
+	}
+
+	// With room for the scroll bar, so that a short screen does not also need one across.
+	QSize sizeHint() const override
+	{
+		return widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width(), 0);
+	}
+};
 
 // These labels come to show the names of files, windows and monitors.
 QLabel *makeSmallLabel(const QString &text = {}, const QString &color = {})
@@ -69,7 +88,7 @@ QWidget *QuelvarSettingsDialog::makeAudioTab()
 	column->addWidget(makeExtrasGroup());
 	column->addWidget(cableHintLabel);
 	column->addStretch();
-	return page;
+	return new TabPage(page);
 }
 
 QWidget *QuelvarSettingsDialog::makeTrackGroup()
@@ -155,12 +174,7 @@ QWidget *QuelvarSettingsDialog::makeMoreTab()
 	auto *column = new QVBoxLayout(page);
 	column->addWidget(makeBackupGroup());
 	column->addStretch();
-
-	auto *area = new QScrollArea;
-	area->setFrameShape(QFrame::NoFrame);
-	area->setWidgetResizable(true);
-	area->setWidget(page);
-	return area;
+	return new TabPage(page);
 }
 
 QWidget *QuelvarSettingsDialog::makeBackupGroup()

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSlider>
 
 namespace quelvar::test {
@@ -284,19 +285,85 @@ TEST_F(Browsing, SurvivesBeingDeletedUnderItsDialogs)
 	}
 }
 
+// A laptop's screen of 1366 pixels at 150 % leaves 911 for the window and its frame.
+TEST_F(Browsing, TheTopRowWrapsWhereTheWindowIsNarrow)
+{
+	open();
+	const auto *cards = window->findChild<QScrollArea *>();
+	QList<QWidget *> topRow = {searchField()};
+	for (const char *text :
+	     {"热门", "视频", "图片", "礼物", "字体", "配置", "插件", "滤镜", "工具", "刷新", "设置"})
+		topRow.append(findButton(*window, text));
+	const auto linesOfTheRow = [&] {
+		QSet<int> lines;
+		for (int index = 0; index < topRow.size(); ++index) {
+			const QRect place(topRow[index]->mapTo(window, QPoint()), topRow[index]->size());
+			EXPECT_TRUE(window->rect().contains(place)) << index;
+			EXPECT_GE(place.width(), topRow[index]->minimumSizeHint().width()) << index;
+			EXPECT_FALSE(place.intersects(cards->geometry())) << index;
+			for (QWidget *other : topRow.mid(index + 1))
+				EXPECT_FALSE(place.intersects({other->mapTo(window, QPoint()), other->size()}))
+					<< index;
+			lines.insert(place.center().y());
+		}
+		return lines.size();
+	};
+
+	for (const auto &[width, lines] : {std::pair(1200, 1), std::pair(900, 2)}) {
+		window->resize(width, window->height());
+		EXPECT_TRUE(waitUntil([&, width = width] { return window->width() == width; })) << width;
+		EXPECT_EQ(linesOfTheRow(), lines) << width;
+	}
+}
+
 using LibrarySettingsTest = LibraryTest;
 
-TEST_F(LibrarySettingsTest, StoresTheDefaultsOnTheFirstRunAndMendsValuesOutOfRange)
+TEST_F(LibrarySettingsTest, StoresTheDefaultsOnlyOnTheFirstRun)
 {
-	config_set_string(config, "Quelvar", "MediaSource_Volume", "");
+	for (const char *key : {"MediaSource_Looping", "MediaSource_Volume", "MediaSource_StretchToScreen",
+				"MediaSource_MonitoringType", "DownloadBaseDir"})
+		config_remove_value(config, "Quelvar", key);
 	EXPECT_EQ(loadLibrarySettings().downloadBaseDir, "");
 	EXPECT_EQ(savedSetting("MediaSource_Volume"), "40");
 	EXPECT_EQ(savedSetting("MediaSource_StretchToScreen"), "true");
+	EXPECT_TRUE(log.contains("首次运行，使用默认配置"));
+}
 
-	config_set_int(config, "Quelvar", "MediaSource_Volume", 250);
-	config_set_int(config, "Quelvar", "MediaSource_MonitoringType", 7);
-	EXPECT_EQ(loadLibrarySettings().media.volume, 40);
-	EXPECT_EQ(loadLibrarySettings().media.monitoringType, 0);
+// Each value that cannot be read takes its own default, and costs nothing else.
+TEST_F(LibrarySettingsTest, ABadValueTakesItsOwnDefault)
+{
+	saveMediaSourceSettings(
+		{{.looping = true, .volume = 55, .stretchToScreen = false, .monitoringType = 2}, downloads});
+	const struct {
+		const char *key;
+		const char *value;
+		MediaDefaults expected;
+	} cases[] = {
+		{"MediaSource_Volume", "", {true, 40, false, 2}},
+		{"MediaSource_Volume", "abc", {true, 40, false, 2}},
+		{"MediaSource_Volume", "250", {true, 40, false, 2}},
+		{"MediaSource_Volume", "-1", {true, 40, false, 2}},
+		{"MediaSource_Volume", "0", {true, 0, false, 2}},
+		{"MediaSource_Looping", "", {false, 55, false, 2}},
+		{"MediaSource_StretchToScreen", "", {true, 55, true, 2}},
+		{"MediaSource_StretchToScreen", "abc", {true, 55, true, 2}},
+		{"MediaSource_StretchToScreen", "0", {true, 55, false, 2}},
+		{"MediaSource_MonitoringType", "x", {true, 55, false, 0}},
+		{"MediaSource_MonitoringType", "7", {true, 55, false, 0}},
+	};
+	for (const auto &[key, value, expected] : cases) {
+		const QString stored = savedSetting(key);
+		config_set_string(config, "Quelvar", key, value);
+		const LibrarySettings read = loadLibrarySettings();
+		EXPECT_THAT(read.media, testing::FieldsAre(expected.looping, expected.volume, expected.stretchToScreen,
+							   expected.monitoringType))
+			<< key << "=" << value;
+		EXPECT_EQ(read.downloadBaseDir, downloads) << key << "=" << value;
+		config_set_string(config, "Quelvar", key, qUtf8Printable(stored));
+	}
+	EXPECT_FALSE(log.contains("首次运行"));
+	EXPECT_EQ(savedSetting("DownloadBaseDir"), downloads);
+	EXPECT_EQ(savedSetting("MediaSource_Looping"), "true");
 }
 
 TEST_F(LibrarySettingsTest, TakeEffectOnlyWhenConfirmed)

@@ -286,6 +286,22 @@ protected:
 	}
 
 	const QByteArray video = makeMedia("mp4", "32x18");
+
+	// Of the two hotkeys of the source, with no modifier.
+	static std::vector<obs_key_t> keysBoundTo(const QString &sourceName)
+	{
+		std::pair<QString, std::vector<obs_key_t>> search = {sourceName, {}};
+		const auto collect = [](void *data, size_t, obs_hotkey_binding_t *binding) {
+			auto &[name, keys] = *static_cast<decltype(search) *>(data);
+			const QString description = obs_hotkey_get_description(obs_hotkey_binding_get_hotkey(binding));
+			const obs_key_combination_t combination = obs_hotkey_binding_get_key_combination(binding);
+			if (description.endsWith(QString("'%1'").arg(name)) && combination.modifiers == 0)
+				keys.push_back(combination.key);
+			return true;
+		};
+		obs_enum_hotkey_bindings(collect, &search);
+		return search.second;
+	}
 };
 
 // Whichever way this OBS names the hotkeys, those of the decoys have the names that are looked for.
@@ -333,6 +349,44 @@ TEST_F(Hotkey, AModifierAloneBindsNothing)
 	});
 	EXPECT_THAT(boundHotkeys(), IsEmpty());
 	EXPECT_EQ(status(), "一 已添加到OBS");
+}
+
+// Enter confirms and Escape skips, as in OBS's own fields, and a key that was caught by mistake can be cleared.
+TEST_F(Hotkey, EnterAndEscapeAnswerTheDialogAndAKeyCanBeCleared)
+{
+	using Press = std::tuple<Qt::Key, quint32, Qt::KeyboardModifiers>; // The second is the X key symbol.
+	constexpr Press f9 = {Qt::Key_F9, 0xFFC6, {}}, f10 = {Qt::Key_F10, 0xFFC7, {}};
+	constexpr Press enter = {Qt::Key_Return, 0xFF0D, {}}, keypadEnter = {Qt::Key_Enter, 0xFF8D, Qt::KeypadModifier};
+	constexpr Press escape = {Qt::Key_Escape, 0xFF1B, {}}, clear = {Qt::Key_unknown, 0, {}};
+	const struct {
+		const char *name;
+		std::vector<Press> presses;
+		obs_key_t bound;
+	} cases[] = {
+		{"一", {f9, enter}, OBS_KEY_F9},
+		{"二", {f10, keypadEnter}, OBS_KEY_F10},
+		{"三", {f9, escape}, OBS_KEY_NONE},
+		{"四", {f9, clear, enter}, OBS_KEY_NONE},
+	};
+	for (const auto &[name, presses, bound] : cases) {
+		dialogs.expect(hotkeyTitle, [&presses](QDialog &dialog) {
+			for (const auto &[key, symbol, modifiers] : presses) {
+				if (key == Qt::Key_unknown) {
+					findButton(dialog, "清除")->click();
+					continue;
+				}
+				QKeyEvent event(QEvent::KeyPress, key, modifiers, 0, symbol, 0);
+				QCoreApplication::sendEvent(dialog.findChild<QLineEdit *>(), &event);
+			}
+			if (dialog.isVisible()) {
+				ADD_FAILURE() << "The dialog stayed open";
+				dialog.reject();
+			}
+		});
+		EXPECT_EQ(import(serveAsset(QString(name) + ".mp4", "video", video)), QString(name) + " 已添加到OBS");
+		const std::vector<obs_key_t> expected(bound == OBS_KEY_NONE ? 0 : 2, bound);
+		EXPECT_EQ(keysBoundTo(name), expected) << name;
+	}
 }
 
 TEST_F(Hotkey, TheDialogHoldsNeitherTheSourceNorTheWindow)

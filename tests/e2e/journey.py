@@ -41,6 +41,9 @@ class Journey(unittest.TestCase):
             self.obs.environment.update(LD_PRELOAD=preload, ASAN_OPTIONS="detect_leaks=0")
             # A sanitizer's dlopen does not search OBS's own folder.
             self.obs.environment["LD_LIBRARY_PATH"] = str(self.obs.executable.parent)
+        if scale := os.environ.get("QUELVAR_SCALE"):
+            # As the system scales a laptop's screen.
+            self.obs.environment["QT_SCALE_FACTOR"] = scale
         self.pid = None
         self.addCleanup(self._end)
 

@@ -245,6 +245,28 @@ class Audio(Journey):
         self.assertEqual(self.saved_settings()["WasActive"], "false")
 
 
+CONTROL = re.compile("^(QPushButton|QCheckBox|QComboBox|QLabel|QLineEdit|QListWidget)$")
+
+
+def is_whole(control):
+    """At a scale such as 150 %, OBS's own buttons too come out a pixel lower than they ask for."""
+    return all(size + 1 >= least for size, least in zip(control["geometry"][2:], control["least"]))
+
+
+def is_on_its_screen(window):
+    """The window itself when it is."""
+    left, top, width, height = window["screen"]
+    x, y, framed_width, framed_height = window["frame"]
+    inside = left <= x and x + framed_width <= left + width and top <= y and y + framed_height <= top + height
+    return window if inside else None
+
+
+def inside(widget, window):
+    x, y, width, height = widget["geometry"]
+    left, top, window_width, window_height = window["geometry"]
+    return left <= x and x + width <= left + window_width and top <= y and y + height <= top + window_height
+
+
 class Windows(Journey):
     def test_the_dock_row_and_both_projectors(self):
         self.start()
@@ -292,6 +314,31 @@ class Windows(Journey):
         self.wait_until_gone(window="插件设置")
         saved = self.saved_settings()
         self.assertEqual([saved[key] for key in ("RememberState", "AutoCompanion", "AutoVirtualCam")], ["false"] * 3)
+
+    def test_every_control_of_the_settings_is_whole_and_within_reach(self):
+        title = "插件设置"
+        self.start()
+        self.open_settings()
+        # The window manager places the window a moment after it shows.
+        settings = wait_until(lambda: is_on_its_screen(self.find(window=title, parent=-1)), "the settings in sight")
+        screen = "x".join(map(str, settings["screen"][2:]))
+
+        for tab, last in ("音频输出设置", "全屏投影至设备"), ("更多功能", "就绪"):
+            self.select(tab)
+            self.find(window=title, text=last)
+            self.screenshot(f"settings-{tab}-on-{screen}")
+            widgets = self.widgets(window=title)
+            types = {each["id"]: each["type"] for each in widgets}
+            # A combo box's own field is left out.
+            controls = [one for one in widgets if CONTROL.match(one["type"]) and types[one["parent"]] != "QComboBox"]
+            squeezed = [(each["text"], each["geometry"], each["least"]) for each in controls if not is_whole(each)]
+            self.assertFalse(squeezed)
+
+            for bar in self.widgets(window=title, type="QScrollBar"):
+                self.enter(1_000_000, id=bar["id"])
+            window = self.find(window=title, parent=-1)
+            wait_until(lambda: inside(self.find(window=title, text=last), window), f"{last} to scroll into sight")
+            self.screenshot(f"settings-{tab}-scrolled-on-{screen}")
 
     def projector_sizes(self):
         return [each["geometry"][2:] for each in self.widgets(type="OBSProjector")]

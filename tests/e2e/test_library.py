@@ -129,18 +129,21 @@ class Library(Journey):
         self.screenshot("library-player")
 
         self.click("应用", window=name)
-        self.press_key_in(self.find(placeholderText="点击并按下按键..."), "F7")
-        self.find(window=HOTKEY_DIALOG, text="F7")
+        self.press_key_in(self.find(placeholderText="点击并按下按键..."), "F9")
+        self.find(window=HOTKEY_DIALOG, text="F9")
         self.screenshot("library-hotkey")
-        self.click("确定", window=HOTKEY_DIALOG)
+        # Enter confirms, as in OBS's own hotkey fields, and is not taken for the key.
+        xdotool("key", "Return")
+        self.wait_until_gone(window=HOTKEY_DIALOG)
         self.find(text=f"{name} 已添加到OBS")
+        self.screenshot("library-hotkey-after-enter")
         self.click("关闭", window=name)
         self.wait_until_gone(window=name)
 
         self.assertEqual(self.files_left(), [f"{name}.mp4"])
         self.restart()
         for visible in False, True:
-            self.hold_key_until("F7", lambda: self.call("scene")["settings"]["items"][0]["visible"] == visible)
+            self.hold_key_until("F9", lambda: self.call("scene")["settings"]["items"][0]["visible"] == visible)
 
     def press_key_in(self, widget, key):
         x, y, width, height = widget["geometry"]
@@ -317,6 +320,40 @@ class Library(Journey):
         self.click("滤镜", window=LIBRARY)
         self.enter(catalogue.PASSWORD, window="滤镜访问验证", type="QLineEdit")
         self.click("确定", window="滤镜访问验证")
+
+
+class DamagedSettings(Journey):
+    def setUp(self):
+        super().setUp()
+        self.folder_of_downloads = self.folder / "我的下载"
+        self.preset_settings(
+            MediaSource_Volume="",
+            MediaSource_Looping="true",
+            MediaSource_MonitoringType=2,
+            DownloadBaseDir=self.folder_of_downloads,
+        )
+        self.start()
+        self.open_library()
+
+    def test_an_empty_volume_costs_no_other_setting(self):
+        self.click("下载", parent=self.find(toolTip="星空夜色")["parent"])
+        self.find(text="星空夜色 已添加到OBS")
+        self.assertEqual([file.name for file in self.folder_of_downloads.rglob("*.*")], ["星空夜色.png"])
+
+        self.click("设置", window=LIBRARY)
+        self.find(window="素材库设置", text=str(self.folder_of_downloads))
+        self.find(window="素材库设置", text="40%")
+        self.find(window="素材库设置", text="循环播放", checked=True)
+        self.find(window="素材库设置", currentText="监听并输出")
+        self.screenshot("library-settings-after-an-empty-volume")
+        self.click("取消", window="素材库设置")
+        self.close_window(LIBRARY)
+        self.quit()
+
+        saved = self.saved_settings()
+        self.assertEqual(saved["DownloadBaseDir"], str(self.folder_of_downloads))
+        self.assertEqual((saved["MediaSource_Looping"], saved["MediaSource_MonitoringType"]), ("true", "2"))
+        self.assertNotIn("首次运行", self.last_log)
 
 
 class Fitting(Journey):

@@ -37,9 +37,12 @@ HotkeyDialog::HotkeyDialog(const ItemHotkeys &hotkeys, const QString &sourceName
 
 	QLabel *keyLabel = plainLabel("开关键:");
 	keyLabel->setMinimumWidth(80);
+	QPushButton *clearButton = pushButton("清除", edit, &SimpleHotkeyEdit::clearCombination);
+	clearButton->setAutoDefault(false);
 	auto *keyRow = new QHBoxLayout;
 	keyRow->addWidget(keyLabel);
 	keyRow->addWidget(edit);
+	keyRow->addWidget(clearButton);
 
 	const QString introduction =
 		"为源“%1”设置显示/隐藏开关键：\n同一个按键会同时绑定到“显示”和“隐藏”，实现单键切换。";
@@ -49,8 +52,10 @@ HotkeyDialog::HotkeyDialog(const ItemHotkeys &hotkeys, const QString &sourceName
 	layout->addLayout(keyRow);
 	layout->addWidget(conflictLabel);
 	layout->addWidget(wrappedLabel(hint, "color: gray; font-size: 10pt;"));
-	layout->addLayout(buttonRow(
-		{pushButton("确定", this, &HotkeyDialog::onOkClicked), pushButton("跳过", this, &QDialog::reject)}));
+	QPushButton *okButton = pushButton("确定", this, &HotkeyDialog::onOkClicked);
+	// Enter confirms, and Escape skips, also in the key's field.
+	okButton->setDefault(true);
+	layout->addLayout(buttonRow({okButton, pushButton("跳过", this, &QDialog::reject)}));
 }
 
 QString HotkeyDialog::conflicts() const

@@ -29,6 +29,14 @@ constexpr std::pair<Qt::MouseButton, obs_key_t> mouseKeys[] = {
 	{Qt::ExtraButton2, OBS_KEY_MOUSE5},
 };
 
+// Enter and Escape, as the dialog itself takes them: to confirm or to cancel.
+bool isDialogKey(const QKeyEvent &event)
+{
+	if (event.key() == Qt::Key_Enter)
+		return (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+	return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Escape) && event.modifiers() == Qt::NoModifier;
+}
+
 } // namespace
 
 SimpleHotkeyEdit::SimpleHotkeyEdit(QWidget *parent) : QLineEdit(parent)
@@ -48,11 +56,19 @@ void SimpleHotkeyEdit::mousePressEvent(QMouseEvent *event)
 
 void SimpleHotkeyEdit::keyPressEvent(QKeyEvent *event)
 {
+	if (isDialogKey(*event))
+		return event->ignore();
 	if (event->isAutoRepeat())
 		return;
 	const bool isModifier = std::ranges::count(modifierKeys, event->key(), &Modifier::key) > 0;
 	capture(isModifier ? OBS_KEY_NONE : obs_key_from_virtual_key(static_cast<int>(event->nativeVirtualKey())),
 		event->modifiers());
+}
+
+void SimpleHotkeyEdit::clearCombination()
+{
+	captured = {};
+	clear();
 }
 
 void SimpleHotkeyEdit::capture(obs_key_t key, Qt::KeyboardModifiers modifiers)

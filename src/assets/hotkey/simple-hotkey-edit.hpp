@@ -6,7 +6,8 @@
 
 namespace quelvar {
 
-// Captures one key combination: a key, or the middle or an extra mouse button, with its modifiers.
+// Captures one key combination: a key, or the middle or an extra mouse button, with its modifiers. Enter and
+// Escape alone are left to the dialog.
 class SimpleHotkeyEdit : public QLineEdit {
 	Q_OBJECT
 
@@ -16,6 +17,7 @@ public:
 	obs_key_combination_t combination() const { return captured; }
 	// False until something other than a modifier has been pressed.
 	bool hasKey() const { return captured.key != OBS_KEY_NONE; }
+	void clearCombination();
 
 protected:
 	void mousePressEvent(QMouseEvent *event) override;

@@ -42,6 +42,10 @@ QStringList itemsOf(const QWidget *widget)
 QJsonObject describe(QWidget *widget)
 {
 	const QPoint corner = widget->mapToGlobal(QPoint());
+	// Below that, a widget no longer shows all that it holds.
+	QSize leastSize = widget->minimumSizeHint();
+	if (widget->hasHeightForWidth())
+		leastSize.setHeight(widget->heightForWidth(widget->width()));
 	QJsonObject description = {
 		{"id", idOf(widget)},
 		{"parent", widget->isWindow() ? -1 : idOf(widget->parentWidget())},
@@ -49,6 +53,7 @@ QJsonObject describe(QWidget *widget)
 		{"window", widget->window()->windowTitle()},
 		{"geometry", QJsonArray{corner.x(), corner.y(), widget->width(), widget->height()}},
 		{"items", QJsonArray::fromStringList(itemsOf(widget))},
+		{"least", QJsonArray{leastSize.width(), leastSize.height()}},
 	};
 	if (widget->isWindow()) {
 		const QRect frame = widget->frameGeometry(), area = widget->screen()->availableGeometry();
