@@ -266,8 +266,9 @@ TEST_F(TextSource, GivesUpAPictureWithinMilliseconds)
 			cancelled = true;
 		});
 		makePicture(order, [&] { return cancelled.load(); });
-		const auto late = std::chrono::steady_clock::now() - told;
-		teller.join();
+		const auto finished = std::chrono::steady_clock::now();
+		teller.join(); // A picture that ends before it is told has nothing to be late for.
+		const auto late = finished - told;
 		// A few milliseconds on a quiet machine.
 		EXPECT_LT(late, 100ms) << after << " ms in";
 	}
