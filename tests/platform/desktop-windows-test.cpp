@@ -43,12 +43,19 @@ TEST(DesktopWindows, ListsOnlyVisibleOnesAndTheFrontOneFirst)
 {
 	TestWindow front({.className = "front", .title = "", .topmost = true});
 	const TestWindow back({"back", ""});
-	EXPECT_TRUE(windowStyle(front.id()).topmost);
+	// The window manager raises the front one in its own time, which on a busy machine is not at once.
+	EXPECT_TRUE(pollUntil([&] { return windowStyle(front.id()).topmost; }));
 	EXPECT_FALSE(windowStyle(back.id()).topmost);
 
-	std::vector<DesktopWindow> listed = visibleWindows();
-	std::erase_if(listed, [&](const DesktopWindow &each) { return each.id != front.id() && each.id != back.id(); });
-	EXPECT_THAT(listed, testing::ElementsAre(FieldsAre(front.id(), "front", ""), FieldsAre(back.id(), "back", "")));
+	const auto listed = [&] {
+		std::vector<DesktopWindow> windows = visibleWindows();
+		std::erase_if(windows,
+			      [&](const DesktopWindow &each) { return each.id != front.id() && each.id != back.id(); });
+		return windows;
+	};
+	EXPECT_TRUE(pollUntil([&] { return listed().size() == 2 && listed().front().id == front.id(); }));
+	EXPECT_THAT(listed(),
+		    testing::ElementsAre(FieldsAre(front.id(), "front", ""), FieldsAre(back.id(), "back", "")));
 
 	front.hide();
 	EXPECT_TRUE(windowExists(front.id()));
