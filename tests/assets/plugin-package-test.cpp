@@ -177,7 +177,7 @@ TEST_F(PluginPackages, NeitherAnInstallNorAnUpdateFillsAnotherPluginsDataFolder)
 	ASSERT_TRUE(package.open(obs, "新").ok);
 	EXPECT_EQ(startOverwrite(package, "p.zip", installed, [](const QString &) { return true; }).message, refusal);
 	EXPECT_EQ(contentsOf(others), "not this plug-in's");
-	EXPECT_EQ(savedRecords()["p"].toObject()["data_folders"], QJsonArray());
+	EXPECT_EQ(savedRecords()["p"].toObject().value("data_folders"), QJsonValue(QJsonArray()));
 }
 
 // A record claims only what the package brought: a manifest may name another plug-in's files, or those of an OBS
@@ -269,7 +269,8 @@ TEST_F(PluginPackages, AnUpdateReplacesOnlyTheModulesOfItsOwnRecord)
 	// What the earlier version put in place stays after the update, and so stays the plug-in's.
 	QFile::remove(obs.pluginFile("shared.so"));
 	ASSERT_TRUE(update().ok);
-	EXPECT_EQ(savedRecords()["p"].toObject()["dlls"], QJsonArray({"p.so", "shared.so", "old.so"}));
+	EXPECT_EQ(savedRecords()["p"].toObject().value("dlls"),
+		  QJsonValue(QJsonArray({"p.so", "shared.so", "old.so"})));
 	QFile::remove(QDir::temp().filePath("install_plugin_p.sh"));
 }
 
