@@ -26,9 +26,9 @@ std::string sinkName(const std::string &deviceId)
 
 // What a stream asks for: the device's own kind when this system writes it, else float, which the sound server
 // converts.
-SampleType sampleTypeOf(const pa_sample_spec &spec)
+SampleType sampleTypeOf(const pa_sample_spec &samples)
 {
-	switch (spec.format) {
+	switch (samples.format) {
 	case PA_SAMPLE_S16NE:
 		return SampleType::Int16;
 	case PA_SAMPLE_S32NE:
@@ -107,10 +107,10 @@ bool PulseStream::readSinkFormat(const std::string &sink)
 	const auto receive = [](pa_context *, const pa_sink_info *info, int, void *result) {
 		if (!info)
 			return;
-		pa_sample_spec &spec = *static_cast<pa_sample_spec *>(result);
-		spec = {PA_SAMPLE_FLOAT32NE, info->sample_spec.rate, info->sample_spec.channels};
+		pa_sample_spec &wanted = *static_cast<pa_sample_spec *>(result);
+		wanted = {PA_SAMPLE_FLOAT32NE, info->sample_spec.rate, info->sample_spec.channels};
 		if (sampleTypeOf(info->sample_spec) != SampleType::Float32)
-			spec.format = info->sample_spec.format;
+			wanted.format = info->sample_spec.format;
 	};
 	const Owned<pa_operation, pa_operation_unref> query(
 		pa_context_get_sink_info_by_name(context.get(), sink.c_str(), receive, &sampleSpec));
