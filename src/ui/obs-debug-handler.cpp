@@ -3,6 +3,7 @@
 #include "backup/local-backups.hpp"
 #include "common/prompts.hpp"
 #include "common/restart.hpp"
+#include "common/safe-name.hpp"
 #include "common/workers.hpp"
 
 namespace quelvar {
@@ -20,15 +21,18 @@ bool OBSDebugHandler::downloadAndRestore(const QString &downloadUrl, const QStri
 	}
 
 	if (parent && package.restored.success)
-		offerRestart(package);
+		offerRestart(package, fileName);
 	else if (parent)
 		showCritical(parent, "错误", package.restored.error);
 	return package.restored.success;
 }
 
-void OBSDebugHandler::offerRestart(const PackageResult &package) const
+// Names the configuration that was chosen, not the folder it was unpacked into, which may have gained a suffix.
+void OBSDebugHandler::offerRestart(const PackageResult &package, const QString &fileName) const
 {
-	const QString text = "配置恢复成功！\n\n" + restoreSummaryAndOffer(package.restored);
+	const QString chosen = fileName.endsWith(".zip", Qt::CaseInsensitive) ? fileName.chopped(4) : fileName;
+	const QString text = "配置恢复成功！\n\n" + QString("✓ 配置名称: %1\n").arg(serverText(chosen)) +
+			     restoreSummaryAndOffer(package.restored);
 	if (askYesNo(parent, "恢复成功", text, DefaultAnswer::Yes))
 		restartObs(parent, QCoreApplication::applicationFilePath(), ScriptPath::Short);
 }

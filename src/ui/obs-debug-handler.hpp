@@ -18,7 +18,7 @@ public:
 				const OperationProgressCallback &progress, const StatusCallback &status) const;
 
 private:
-	void offerRestart(const PackageResult &package) const;
+	void offerRestart(const PackageResult &package, const QString &fileName) const;
 
 	QPointer<QWidget> parent;
 };

@@ -108,7 +108,7 @@ std::optional<CloudBackup> QuelvarSettingsDialog::chooseCloudBackup()
 		return std::nullopt;
 
 	const QString question =
-		QString("将从云端下载此备份。%1\n\n%2").arg(QString(restoreQuestion), serverText(chosen->fileName));
+		QString("将从云端下载并恢复配置。%1\n\n%2").arg(QString(restoreQuestion), serverText(chosen->fileName));
 	return askYesNo(this, "确认云端恢复", question, DefaultAnswer::No) ? chosen : std::nullopt;
 }
 

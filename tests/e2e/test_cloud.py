@@ -129,7 +129,7 @@ class OneClickDebug(CloudJourney):
         self.find(type="QMessageBox")
         self.screenshot("debug-restored")
         text = self.answer("恢复成功", "配置恢复成功", "Yes")
-        made = "✓ 新增配置文件: 竖屏直播\n✓ 新增场景集合: 竖屏直播\n✓ 修复路径: 1 个\n"
+        made = "✓ 配置名称: 竖屏直播\n✓ 新增配置文件: 竖屏直播\n✓ 新增场景集合: 竖屏直播\n✓ 修复路径: 1 个\n"
         self.assertEqual(text, f"配置恢复成功！\n\n{made}\n是否立即重启 OBS Studio 以使配置生效？")
 
         self.follow_restart()
