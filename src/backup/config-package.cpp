@@ -6,6 +6,7 @@
 #include "common/archive.hpp"
 #include "common/http.hpp"
 #include "common/safe-name.hpp"
+#include "common/services.hpp"
 #include "common/workers.hpp"
 
 #include <QDateTime>
@@ -208,6 +209,9 @@ struct PackageRun {
 PackageResult restoreConfigPackage(const QString &downloadUrl, const QString &fileName, const QString &workDir,
 				   const OperationProgressCallback &progress, const StatusCallback &status)
 {
+	// A backup holds a stream key, and any package may bring files that a restored filter would load.
+	if (!isSafeSourceOfCode(downloadUrl))
+		return {{}, {.error = "下载失败\n\n下载地址必须使用 https（本机地址除外）"}};
 	QDir().mkpath(workDir);
 	const QString name = freePackageName(fileName, workDir);
 	NewFolder package(QDir(workDir).absoluteFilePath(name));

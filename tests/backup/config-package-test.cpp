@@ -110,6 +110,15 @@ TEST_F(ConfigPackage, ABadPackageIsRefusedAndLeavesNoTrace)
 	EXPECT_TRUE(log.contains("error: [一键调试] 解压后目录为空"));
 }
 
+// The same stand-in, by an address that the rule does not take for this machine.
+TEST_F(ConfigPackage, ComesOnlyOverHttpsOrFromThisMachine)
+{
+	const QString plain = QString(goodUrl).replace("127.0.0.1", "[::ffff:127.0.0.1]");
+	EXPECT_EQ(restore(plain).restored.error, "下载失败\n\n下载地址必须使用 https（本机地址除外）");
+	expectNoTrace();
+	EXPECT_TRUE(service.requests().isEmpty());
+}
+
 TEST_F(ConfigPackage, AFullDiskWhileCopyingIsAFailureThatNamesTheFile)
 {
 	const QString url = service.serve(
