@@ -38,6 +38,14 @@ class LocalBackup(Journey):
         super().setUp()
         self.backups = self.obs.config / "备份目录"
 
+    def back_up(self):
+        """Makes a backup from the tab, and returns its folder."""
+        self.open_more_tab()
+        self.click("本地备份")
+        self.answer("备份成功", "备份成功！")
+        (backup,) = self.backups.iterdir()
+        return backup
+
     def start_restore(self, name):
         self.select(re.compile(re.escape(name)), type="QListWidget")
         self.click("本地恢复")
@@ -126,10 +134,7 @@ class LocalBackup(Journey):
         wait_until(lambda: (self.colour_of("红"), self.colour_of("蓝")) == ("ff0000", "0000ff"), "both pictures")
         # As when a picture lies on a drive that is not plugged in while the backup runs.
         (originals / "蓝/bg.png").unlink()
-        self.open_more_tab()
-        self.click("本地备份")
-        self.answer("备份成功", "备份成功！")
-        (backup,) = self.backups.iterdir()
+        backup = self.back_up()
         self.assertEqual([each.name for each in (backup / "素材/媒体").iterdir()], ["bg.png"])
 
         self.start_restore(backup.name)
@@ -147,10 +152,7 @@ class LocalBackup(Journey):
             text = {"text": "简体字", "font": {"face": face, "size": 96}}
             self.call("add_source", type="text_ft2_source_v2", name=name, settings=text)
         rendered = wait_until(lambda: self.rendered("字"), "the text")
-        self.open_more_tab()
-        self.click("本地备份")
-        self.answer("备份成功", "备份成功！")
-        (backup,) = self.backups.iterdir()
+        backup = self.back_up()
         # Both families are in the bold collection too, and either file serves them, once.
         (font,) = (backup / "素材/字体").iterdir()
         self.assertRegex(font.name, r"^NotoSansCJK-(Regular|Bold)\.ttc$")
@@ -170,10 +172,7 @@ class LocalBackup(Journey):
 
     def test_a_backup_that_cannot_be_deleted_whole_stays_listed(self):
         self.start()
-        self.open_more_tab()
-        self.click("本地备份")
-        self.answer("备份成功", "备份成功！")
-        (backup,) = self.backups.iterdir()
+        backup = self.back_up()
         fixed = backup / "配置/Demo/basic.ini"
         # As a file that a reader holds on Windows: not even root may remove it.
         subprocess.run(["chattr", "+i", fixed], check=True)
@@ -270,10 +269,7 @@ class LocalBackup(Journey):
 
     def test_a_damaged_collection_is_named_and_the_rest_restored(self):
         self.start()
-        self.open_more_tab()
-        self.click("本地备份")
-        self.answer("备份成功", "备份成功！")
-        (backup,) = self.backups.iterdir()
+        backup = self.back_up()
         put(backup / "场景/晚间.json", '{"name": "晚间", "sources": ['.encode())
         self.select(re.compile(re.escape(backup.name)), type="QListWidget")
         self.click("本地恢复")

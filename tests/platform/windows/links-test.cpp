@@ -71,21 +71,25 @@ private:
 	fs::path link;
 };
 
-// Windows removes such a link as an empty folder. Wine removes the folder that it points to instead, when that is
-// empty, and so cannot remove the link; but what the folder holds stays there too.
-TEST(Links, AFolderLinkIsNotFollowedWhenABackupIsDeleted)
+// Windows removes a link as a link. Wine removes the folder that a link points to instead, when that is empty, and so
+// cannot remove the link; it shows a link to a file as the file itself, and its deletion removed the file. Either
+// way, what the link points to must stay whole.
+TEST(Links, ALinkInABackupIsNotFollowedWhenTheBackupIsDeleted)
 {
-	const test::TempFolder folder;
-	folder.write("备份/metadata.json", "x");
-	folder.write("别处/key.json", "secret");
-	const UnixLink link(folder / "别处", folder / "备份/链接");
-	ASSERT_TRUE(link.made);
-	EXPECT_FALSE(isLink(folder / "别处"));
-	EXPECT_FALSE(isLink(folder / "备份/metadata.json"));
+	for (const auto &[target, name] :
+	     {std::pair("别处", "备份/链接"), std::pair("别处/key.json", "备份/key.json")}) {
+		const test::TempFolder folder;
+		folder.write("备份/metadata.json", "x");
+		folder.write("别处/key.json", "secret");
+		const UnixLink link(folder / target, folder / name);
+		ASSERT_TRUE(link.made) << name;
+		EXPECT_FALSE(isLink(folder / target)) << name;
+		EXPECT_FALSE(isLink(folder / "备份/metadata.json")) << name;
 
-	const FolderRemoval removal = removeFolderUnlessInUse(folder / "备份", "metadata.json");
-	EXPECT_EQ(folder.read("别处/key.json"), "secret");
-	EXPECT_EQ(fs::exists(folder / "备份/metadata.json"), removal != FolderRemoval::removed);
+		const FolderRemoval removal = removeFolderUnlessInUse(folder / "备份", "metadata.json");
+		EXPECT_EQ(folder.read("别处/key.json"), "secret") << name;
+		EXPECT_EQ(isThere(folder / "备份/metadata.json"), removal != FolderRemoval::removed) << name;
+	}
 }
 
 // Windows removes such a link itself. Wine opens what the link points to whatever the flags say, so that the
@@ -104,20 +108,6 @@ TEST(Links, ABackupThatIsALinkIsNotFollowedWhenItIsDeleted)
 	for (const char *name : {"别处/metadata.json", "别处/配置/P/basic.ini", "别处/我的.txt"})
 		EXPECT_EQ(folder.read(name), "x") << name;
 	EXPECT_EQ(isThere(folder / "备份目录/链接"), removal != FolderRemoval::removed);
-}
-
-// Wine shows such a link as the file itself, and its deletion removed the file.
-TEST(Links, AFileLinkInABackupIsNotFollowedWhenItIsDeleted)
-{
-	const test::TempFolder folder;
-	folder.write("备份/metadata.json", "x");
-	folder.write("别处/key.json", "secret");
-	const UnixLink link(folder / "别处/key.json", folder / "备份/key.json");
-	ASSERT_TRUE(link.made);
-
-	const FolderRemoval removal = removeFolderUnlessInUse(folder / "备份", "metadata.json");
-	EXPECT_EQ(folder.read("别处/key.json"), "secret");
-	EXPECT_EQ(isThere(folder / "备份/metadata.json"), removal != FolderRemoval::removed);
 }
 
 } // namespace
