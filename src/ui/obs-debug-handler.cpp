@@ -9,7 +9,8 @@
 namespace quelvar {
 
 bool OBSDebugHandler::downloadAndRestore(const QString &downloadUrl, const QString &fileName, const QString &workDir,
-					 const OperationProgressCallback &progress, const StatusCallback &status) const
+					 const OperationProgressCallback &progress, const StatusCallback &status,
+					 const QString &chosenName) const
 {
 	PackageResult package;
 	try {
@@ -21,18 +22,18 @@ bool OBSDebugHandler::downloadAndRestore(const QString &downloadUrl, const QStri
 	}
 
 	if (parent && package.restored.success)
-		offerRestart(package, fileName);
+		offerRestart(package, chosenName);
 	else if (parent)
 		showCritical(parent, "错误", package.restored.error);
 	return package.restored.success;
 }
 
 // Names the configuration that was chosen, not the folder it was unpacked into, which may have gained a suffix.
-void OBSDebugHandler::offerRestart(const PackageResult &package, const QString &fileName) const
+void OBSDebugHandler::offerRestart(const PackageResult &package, const QString &chosenName) const
 {
-	const QString chosen = fileName.endsWith(".zip", Qt::CaseInsensitive) ? fileName.chopped(4) : fileName;
-	const QString text = "配置恢复成功！\n\n" + QString("✓ 配置名称: %1\n").arg(serverText(chosen)) +
-			     restoreSummaryAndOffer(package.restored);
+	const QString chosen =
+		chosenName.isEmpty() ? QString() : QString("✓ 配置名称: %1\n").arg(serverText(chosenName));
+	const QString text = "配置恢复成功！\n\n" + chosen + restoreSummaryAndOffer(package.restored);
 	if (askYesNo(parent, "恢复成功", text, DefaultAnswer::Yes))
 		restartObs(parent, QCoreApplication::applicationFilePath(), ScriptPath::Short);
 }

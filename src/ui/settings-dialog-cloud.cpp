@@ -85,7 +85,7 @@ void QuelvarSettingsDialog::onCloudRestoreClicked()
 
 	setBusy(true);
 	statusLabel->setText("正在从云端恢复...");
-	restorePackage(chosen->fileUrl, chosen->fileName);
+	restorePackage(chosen->fileUrl, chosen->fileName, {});
 	if (alive)
 		onDebugFinished();
 }

@@ -58,7 +58,7 @@ void QuelvarSettingsDialog::runDebug()
 	if (!chosen || !showStatusNow(QString("正在下载配置: %1").arg(serverText(chosen->name))))
 		return;
 
-	if (!restorePackage(chosen->downloadUrl, chosen->name))
+	if (!restorePackage(chosen->downloadUrl, chosen->name, chosen->name))
 		oneClickDebugLog.error("下载并恢复失败");
 }
 
@@ -70,7 +70,7 @@ void QuelvarSettingsDialog::onDebugFinished()
 	refreshBackupList();
 }
 
-bool QuelvarSettingsDialog::restorePackage(const QString &url, const QString &name)
+bool QuelvarSettingsDialog::restorePackage(const QString &url, const QString &name, const QString &chosenName)
 {
 	const QPointer<QuelvarSettingsDialog> self(this);
 	const auto progress = [self](int percent, const QString &text) {
@@ -83,7 +83,7 @@ bool QuelvarSettingsDialog::restorePackage(const QString &url, const QString &na
 		if (self)
 			self->showStatusNow(text);
 	};
-	return OBSDebugHandler(this).downloadAndRestore(url, name, backupDirInUse(), progress, status);
+	return OBSDebugHandler(this).downloadAndRestore(url, name, backupDirInUse(), progress, status, chosenName);
 }
 
 bool QuelvarSettingsDialog::showStatusNow(const QString &text)

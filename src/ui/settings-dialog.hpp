@@ -97,7 +97,8 @@ private:
 	void onDebugClicked();
 	void runDebug();
 	void onDebugFinished();
-	bool restorePackage(const QString &url, const QString &name);
+	// The chosen name, when there is one, is shown with what the restore made.
+	bool restorePackage(const QString &url, const QString &name, const QString &chosenName);
 	// Lets events run, so that the text is painted. False when one of them has deleted the dialog.
 	bool showStatusNow(const QString &text);
 

@@ -243,7 +243,7 @@ TEST_F(CloudAndDebug, AnExceptionBecomesAMessage)
 {
 	script.expectBox("错误", "一键调试过程中发生未知错误");
 	const auto status = [](const QString &) { throw std::bad_alloc(); };
-	EXPECT_FALSE(OBSDebugHandler(dialog).downloadAndRestore(service.url(), "包", folder.path(), {}, status));
+	EXPECT_FALSE(OBSDebugHandler(dialog).downloadAndRestore(service.url(), "包", folder.path(), {}, status, "包"));
 	EXPECT_FALSE(QFile::exists(folder / "包"));
 }
 
