@@ -151,7 +151,9 @@ TEST_F(Cloud, AnUploadIsASuccessOnlyWhenTheWholeFileArrived)
 	const UploadResult cutOff = upload();
 	EXPECT_FALSE(cutOff.ok);
 	EXPECT_FALSE(cutOff.refused);
-	EXPECT_THAT(cutOff.text, HasText(QRegularExpression("^上传失败: 上传未完成：只发送了 \\d+ / \\d+ 字节")));
+	// The server's close may also reach the client while it still sends.
+	EXPECT_THAT(cutOff.text, HasText(QRegularExpression(
+					 "^上传失败: (上传未完成：只发送了 \\d+ / \\d+ 字节|WinHttpWriteData 失败)")));
 
 	service.override("upload", {{"body", answer}});
 	const UploadResult smaller = upload();

@@ -82,28 +82,40 @@ class StreamingText(Journey):
         wait_until(lambda: 0 < self.width_of("公告") < typed, "the picture of the text before the typing")
         time.sleep(1)
 
-        idle = self.threads()
-        most = idle
+        idle, idle_pooled = self.threads()
+        most, most_pooled = idle, idle_pooled
         for key in range(1, 41):
             self.enter("流" * (20 + key), type=re.compile("PlainTextEdit"))
             # Four keys a second.
             until = time.monotonic() + 0.25
             while time.monotonic() < until:
-                most = max(most, self.threads())
+                ours, pooled = self.threads()
+                most, most_pooled = max(most, ours), max(most_pooled, pooled)
                 time.sleep(0.01)
         wait_until(lambda: self.width_of("公告") == typed, "the typed text")
         on_air = time.monotonic() - until + 0.25
-        print(f"typed text on air {on_air:.3f} s after the last key; threads {idle} when idle, at most {most}; "
-              f"peak memory {self.peak_memory() >> 20} MiB")
+        print(f"typed text on air {on_air:.3f} s after the last key; threads {idle} when idle, at most {most}, and "
+              f"{idle_pooled} to {most_pooled} of Qt's pool; peak memory {self.peak_memory() >> 20} MiB")
         self.screenshot("streaming-text-typed")
         # Painted by strokes of the outline, this took minutes and a hundred threads. AddressSanitizer's build is
         # unoptimised, and several times slower.
         self.assertLess(on_air, 10 if os.environ.get("QUELVAR_PRELOAD") else 2)
-        self.assertLessEqual(most - idle, 8)
+        # Qt spreads a large fill over its own pool, which grows with the load of the machine up to one thread a
+        # core; the pictures' workers must not pile up beside it.
+        self.assertLessEqual(most - idle, 4)
+        self.assertLessEqual(most_pooled, os.cpu_count())
         self.click(re.compile("OK|确定"))
 
     def threads(self):
-        return len(os.listdir(Path("/proc") / str(self.pid) / "task"))
+        """OBS's threads, and apart from them those of Qt's pool."""
+        names = []
+        for task in (Path("/proc") / str(self.pid) / "task").iterdir():
+            try:
+                names.append((task / "comm").read_text().strip())
+            except OSError:  # It ended meanwhile.
+                pass
+        pooled = names.count("Thread (pooled)")
+        return len(names) - pooled, pooled
 
     def test_a_slideshow_of_many_lines_runs_in_little_memory(self):
         self.start()
